@@ -1,0 +1,29 @@
+#include "WebLinks.h"
+
+#include "Shell.h"
+
+namespace links {
+
+QString WebAddress(WebPage page, const QString &versionText)
+{
+    QString address;
+    switch (page) {
+    case WebPage::Update:
+        address = QStringLiteral("http://%1/?qq=%2").arg(MakerHost, ProductCode);
+        break;
+    case WebPage::OnlineEdition:
+        address = QStringLiteral("http://%1/Data/%2/?qq=%2").arg(MakerHost, ProductCode);
+        break;
+    case WebPage::PartnerSite:
+        address = QStringLiteral("http://%1/?qq=%2").arg(PartnerHost, ProductCode);
+        break;
+    }
+    return address + versionText;
+}
+
+void OpenWebPage(QWidget *owner, WebPage page, const QString &versionText)
+{
+    ShellExecute(owner, WebAddress(page, versionText));
+}
+
+} // namespace links

@@ -1,0 +1,114 @@
+#include "TApplication.h"
+
+#include "SysUtils.h"
+#include "TForm.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QString messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception &e) {
+        return e.Message;
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("发生了未知错误。");
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : m_qtApplication(argc, argv)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // Forms ask for the Windows Song face by its Chinese name; Debian's Song-style face
+    // stands in for it, so CJK text never falls back to a sans face or to boxes.
+    const QStringList songFaces = {QStringLiteral("AR PL UMing CN"),
+                                   QStringLiteral("AR PL UMing TW"),
+                                   QStringLiteral("AR PL UKai CN")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessaryn"));
+}
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
+{
+    if (!handler)
+        return;
+    if (m_handlerDepth > 0) {
+        handler(sender);
+        return;
+    }
+    std::exception_ptr error;
+    ++m_handlerDepth;
+    try {
+        handler(sender);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    --m_handlerDepth;
+    if (error)
+        HandleException(sender, error);
+}
+
+void TApplication::HandleException(TObject *sender, std::exception_ptr error)
+{
+    const QString message = messageOf(error);
+    // An error raised while an error is being reported must not recurse into another box.
+    if (m_handlingException) {
+        qWarning("%s", qUtf8Printable(message));
+        return;
+    }
+    m_handlingException = true;
+    try {
+        if (OnException)
+            OnException(sender, message);
+        else
+            ShowException(message);
+    } catch (...) {
+        qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
+    }
+    m_handlingException = false;
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
+    box.exec();
+}

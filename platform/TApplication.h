@@ -1,0 +1,69 @@
+#pragma once
+
+// The application object: owns the Qt application and the forms, runs the message loop
+// and is the one funnel for errors. Every event handler runs through Dispatch(); an
+// exception that escapes it is caught there, before it can unwind into Qt, and is shown
+// in an error box titled with the application title. Then the program goes on.
+
+#include "Classes.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    // Prepares fonts and the program icon; call once before creating forms.
+    void Initialize();
+
+    // Creates a form; the first one created becomes the main form.
+    template <class Form> void CreateForm(Form *&reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        adoptForm(std::move(form));
+    }
+
+    // Shows the main form and runs the message loop until it closes.
+    void Run();
+
+    // Runs an event handler; what it throws goes to HandleException. A handler called
+    // from inside another handler (a click raised by a change event) lets its error
+    // travel up to the outermost one, so that one event gives one error box.
+    void Dispatch(const TNotifyEvent &handler, TObject *sender);
+
+    void HandleException(TObject *sender, std::exception_ptr error);
+
+    TForm *MainForm() const { return m_mainForm; }
+
+    // Shown on the taskbar entry and as the caption of error boxes.
+    QString Title;
+
+    // When set, receives every error instead of the error box (tests record them here).
+    std::function<void(TObject *Sender, const QString &Message)> OnException;
+
+protected:
+    virtual void ShowException(const QString &message);
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+
+    QApplication m_qtApplication;
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    TForm *m_mainForm = nullptr;
+    int m_handlerDepth = 0;
+    bool m_handlingException = false;
+};
+
+extern TApplication *Application;

@@ -1,0 +1,70 @@
+#include "TForm.h"
+
+#include "SysUtils.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariant>
+
+TForm::TForm(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TForm::Loaded(const PublishedHandlers &handlers)
+{
+    applyBorder();
+    bindEvents(handlers);
+    m_centreOnShow = property("Position").toString() == QLatin1String("poDesktopCenter");
+}
+
+void TForm::applyBorder()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    const QStringList icons = property("BorderIcons").toStringList();
+    if (icons.contains(QLatin1String("biSystemMenu")))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons.contains(QLatin1String("biMinimize")))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons.contains(QLatin1String("biMaximize")))
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+
+    if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
+        setFixedSize(size());
+}
+
+void TForm::bindEvents(const PublishedHandlers &handlers)
+{
+    const QList<QObject *> objects = findChildren<QObject *>();
+    for (QObject *object : objects) {
+        auto *control = dynamic_cast<TControl *>(object);
+        if (!control)
+            continue;
+        for (const QByteArray &eventName : object->dynamicPropertyNames()) {
+            if (!eventName.startsWith("On"))
+                continue;
+            const QByteArray handlerName = object->property(eventName).toString().toLatin1();
+            TNotifyEvent *slot = control->Event(eventName);
+            const auto handler = handlers.find(handlerName);
+            if (!slot || handler == handlers.end())
+                throw Exception(QStringLiteral("窗体数据无效：%1.%2 = %3")
+                                    .arg(object->objectName(), QLatin1String(eventName),
+                                         QLatin1String(handlerName)));
+            *slot = handler->second;
+        }
+    }
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    if (m_centreOnShow) {
+        m_centreOnShow = false;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,54 @@
+#include "TStatusBar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QToolTip>
+
+TStatusBar::TStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+    useSystemFont();
+}
+
+QStringList TStatusBar::Panels() const
+{
+    QStringList texts;
+    for (const QLabel *panel : m_panels)
+        texts.append(panel->text());
+    return texts;
+}
+
+void TStatusBar::setPanels(const QStringList &texts)
+{
+    qDeleteAll(m_panels);
+    m_panels.clear();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto *panel = new QLabel(texts.at(i), this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        addWidget(panel, i == texts.size() - 1 ? 1 : 0);
+        m_panels.append(panel);
+    }
+    useSystemFont();
+}
+
+void TStatusBar::changeEvent(QEvent *event)
+{
+    // The window's font reaches every child; the panels keep the system font regardless.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        useSystemFont();
+    QStatusBar::changeEvent(event);
+}
+
+void TStatusBar::useSystemFont()
+{
+    const QFont tooltipFont = QToolTip::font();
+    const QColor textColour = QApplication::palette().color(QPalette::ButtonText);
+    for (QLabel *panel : std::as_const(m_panels)) {
+        panel->setFont(tooltipFont);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::WindowText, textColour);
+        panel->setPalette(palette);
+    }
+}

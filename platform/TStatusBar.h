@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+// A status bar of text panels, set by the form data as a list of texts; the last panel
+// runs to the right edge. Its text is drawn in the system's tooltip font and the
+// button-text colour, not in the font of the window.
+class TStatusBar : public QStatusBar {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Panels READ Panels WRITE setPanels)
+
+public:
+    explicit TStatusBar(QWidget *parent = nullptr);
+
+    QStringList Panels() const;
+    void setPanels(const QStringList &texts);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void useSystemFont();
+
+    QList<QLabel *> m_panels;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// Decoding of text files. A leading byte-order mark chooses the encoding and is not part of
+// the text: EF BB BF for UTF-8, FF FE for UTF-16 little-endian, FE FF for UTF-16
+// big-endian. Without one, the bytes are in the locale's character set. Bytes that are
+// not valid in their encoding become U+FFFD, never dropped. CR, LF and CR LF all become
+// one line break ('\n').
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The character set of the current locale (nl_langinfo(CODESET)), e.g. "UTF-8" or "GB18030".
+QByteArray LocaleCodeset();
+
+QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());

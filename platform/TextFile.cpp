@@ -1,0 +1,100 @@
+#include "TextFile.h"
+
+#include "SysUtils.h"
+#include "TextDecoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor() { ::close(m_fd); }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void fail(const QString &path, const QString &reason)
+{
+    throw EFOpenError(QStringLiteral("无法打开文件“%1”：%2").arg(path, reason));
+}
+
+QString notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return systemReason(EISDIR);
+    if (S_ISFIFO(mode) || S_ISSOCK(mode))
+        return QStringLiteral("这是管道或套接字，不是普通文件");
+    return QStringLiteral("这是设备，不是普通文件");
+}
+
+QString tooLargeReason()
+{
+    return QStringLiteral("文件超过 %1 MiB，太大了").arg(MaxTextFileSize / (1024 * 1024));
+}
+
+QByteArray readAll(const QString &path, int fd, qint64 sizeHint)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(sizeHint));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            return bytes;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(path, systemReason(errno));
+        }
+        if (bytes.size() + count > MaxTextFileSize)
+            fail(path, tooLargeReason());
+        bytes.append(buffer, count);
+    }
+}
+
+} // namespace
+
+QString LoadTextFile(const QString &fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fail(path, systemReason(errno));
+    const FileDescriptor file(fd);
+
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        fail(path, systemReason(errno));
+    if (!S_ISREG(status.st_mode))
+        fail(path, notRegularReason(status.st_mode));
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        fail(path, errno == EWOULDBLOCK ? QStringLiteral("另一个程序正在写入这个文件")
+                                        : systemReason(errno));
+    if (status.st_size > MaxTextFileSize)
+        fail(path, tooLargeReason());
+
+    return DecodeText(readAll(path, fd, status.st_size));
+}

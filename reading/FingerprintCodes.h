@@ -1,0 +1,16 @@
+#pragma once
+
+// The fingerprint codes: five letters, one per finger from the thumb, "o" for a whorl
+// (斗) and "x" for a loop (簸箕). The code list is what the code drop-down offers: the
+// placeholder, then all 32 codes in binary order with "x" as 0 and "o" as 1.
+
+#include <QString>
+#include <QStringList>
+
+namespace reading {
+
+inline const QString PlaceholderEntry = QStringLiteral("请选择您的指纹");
+
+QStringList CodeList();
+
+} // namespace reading

@@ -1,0 +1,51 @@
+#include "Unit1.h"
+
+#include "ReadingLookup.h"
+#include "WebLinks.h"
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *parent)
+    : TForm(parent)
+{
+    setupUi(this);
+    Loaded({
+        {"ComboBoxChange", Handler(&TForm1::ComboBoxChange)},
+        {"Button1Click", Handler(&TForm1::Button1Click)},
+        {"Button2Click", Handler(&TForm1::Button2Click)},
+        {"Button3Click", Handler(&TForm1::Button3Click)},
+        {"Label5Click", Handler(&TForm1::Label5Click)},
+        {"Label6Click", Handler(&TForm1::Label6Click)},
+    });
+}
+
+// The change of code clicks the hidden query button, whose handler does the lookup.
+void TForm1::ComboBoxChange(TObject *)
+{
+    Button1->Click();
+}
+
+void TForm1::Button1Click(TObject *)
+{
+    reading::ShowReading(ComboBox->Text(), *Memo_show->Lines);
+}
+
+void TForm1::Button2Click(TObject *)
+{
+    links::OpenWebPage(this, links::WebPage::Update, Edit_Softver->Text());
+}
+
+void TForm1::Button3Click(TObject *)
+{
+    Close();
+}
+
+void TForm1::Label5Click(TObject *)
+{
+    links::OpenWebPage(this, links::WebPage::OnlineEdition, Edit_Softver->Text());
+}
+
+void TForm1::Label6Click(TObject *)
+{
+    links::OpenWebPage(this, links::WebPage::PartnerSite, Edit_Softver->Text());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The program's one window. Its controls, texts, places, tab order and event bindings are
+// form data (Unit1.ui); this class holds only the handlers the form data binds to.
+
+#include "TForm.h"
+#include "ui_Unit1.h"
+
+class TForm1 : public TForm, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    void ComboBoxChange(TObject *Sender);
+    void Button1Click(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Button3Click(TObject *Sender);
+    void Label5Click(TObject *Sender);
+    void Label6Click(TObject *Sender);
+};
+
+extern TForm1 *Form1;
