@@ -1,0 +1,110 @@
+// One copy per session, seen from outside: the built program is started as a real process.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void secondStartEndsAtOnceAndFirstRunsOn();
+    void startSucceedsAfterTheRunningCopyIsKilled();
+
+private:
+    std::unique_ptr<QProcess> start();
+    bool guardIsHeld() const;
+    bool waitUntilGuardIsHeld() const;
+
+    QTemporaryDir m_runtimeDirectory;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+void SingleInstanceTest::init()
+{
+    QVERIFY(m_runtimeDirectory.isValid());
+    QVERIFY(!qEnvironmentVariableIsEmpty("TESSARYN_PROGRAM"));
+}
+
+void SingleInstanceTest::cleanup()
+{
+    for (auto &process : m_processes) {
+        process->kill();
+        process->waitForFinished();
+    }
+    m_processes.clear();
+}
+
+std::unique_ptr<QProcess> SingleInstanceTest::start()
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDirectory.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(environment);
+    process->setProgram(qEnvironmentVariable("TESSARYN_PROGRAM"));
+    process->start();
+    if (!process->waitForStarted())
+        qWarning("could not start the program: %s", qPrintable(process->errorString()));
+    return process;
+}
+
+// Whether some process holds the guard, asked the way a second copy would.
+bool SingleInstanceTest::guardIsHeld() const
+{
+    const QByteArray path = QFile::encodeName(m_runtimeDirectory.filePath(QStringLiteral("title")));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+bool SingleInstanceTest::waitUntilGuardIsHeld() const
+{
+    return QTest::qWaitFor([this] { return guardIsHeld(); }, 10000);
+}
+
+void SingleInstanceTest::secondStartEndsAtOnceAndFirstRunsOn()
+{
+    QProcess *first = m_processes.emplace_back(start()).get();
+    QVERIFY(waitUntilGuardIsHeld());
+
+    QProcess *second = m_processes.emplace_back(start()).get();
+    QVERIFY(second->waitForFinished(5000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(second->readAllStandardError(), QByteArray());
+
+    QTest::qWait(200);
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(guardIsHeld());
+}
+
+void SingleInstanceTest::startSucceedsAfterTheRunningCopyIsKilled()
+{
+    QProcess *first = m_processes.emplace_back(start()).get();
+    QVERIFY(waitUntilGuardIsHeld());
+    ::kill(pid_t(first->processId()), SIGKILL);
+    QVERIFY(first->waitForFinished(5000));
+    QVERIFY(!guardIsHeld());
+
+    QProcess *next = m_processes.emplace_back(start()).get();
+    QVERIFY(waitUntilGuardIsHeld());
+    QTest::qWait(200);
+    QCOMPARE(next->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
