@@ -17,8 +17,8 @@ QString decodeWithQt(QStringDecoder::Encoding encoding, QByteArrayView bytes)
 {
     // Stateless, so that a sequence cut off at the end of the file still yields U+FFFD;
     // a second byte-order mark is text and stays.
-    QStringDecoder decoder(encoding,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 

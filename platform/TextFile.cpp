@@ -79,8 +79,8 @@ QByteArray readAll(const QString &path, int fd, qint64 sizeHint)
 QString LoadTextFile(const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         fail(path, systemReason(errno));
     const FileDescriptor file(fd);

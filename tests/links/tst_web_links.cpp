@@ -61,10 +61,12 @@ void LinksTest::clickOpensItsAddress_data()
 {
     QTest::addColumn<QString>("controlName");
     QTest::addColumn<QString>("address");
-    QTest::newRow("更新") << "Button2" << "http://velloria.example/?qq=Pavrel1.2.20130224";
-    QTest::newRow("Tessaryn在线版")
-        << "Label5" << "http://velloria.example/Data/Pavrel/?qq=Pavrel1.2.20130224";
-    QTest::newRow("Dorvane算命网") << "Label6" << "http://dorvane.example/?qq=Pavrel1.2.20130224";
+    QTest::newRow("更新") << "Button2"
+                          << "http://velloria.example/?qq=Pavrel1.2.20130224";
+    QTest::newRow("Tessaryn在线版") << "Label5"
+                                    << "http://velloria.example/Data/Pavrel/?qq=Pavrel1.2.20130224";
+    QTest::newRow("Dorvane算命网") << "Label6"
+                                   << "http://dorvane.example/?qq=Pavrel1.2.20130224";
 }
 
 void LinksTest::clickOpensItsAddress()

@@ -102,8 +102,10 @@ void LookupTest::choosingACodeShowsItsFile_data()
     // The tests run in a UTF-8 locale, so unmarked bytes are read as UTF-8.
     QTest::newRow("no mark, locale charset") << reading.toUtf8() << reading;
     QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
-    QTest::newRow("invalid byte kept as U+FFFD")
-        << QByteArray("\xEF\xBB\xBF" "a\xFF" "b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("invalid byte kept as U+FFFD") << QByteArray("\xEF\xBB\xBF"
+                                                               "a\xFF"
+                                                               "b")
+                                                 << QStringLiteral("a\uFFFDb");
 
     QTest::newRow("LF") << QByteArray("one\ntwo\n") << QStringLiteral("one\ntwo\n");
     QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QStringLiteral("one\ntwo\n");

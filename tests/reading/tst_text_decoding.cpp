@@ -22,12 +22,12 @@ void TextDecodingTest::decodes_data()
     const QString fu = QStringLiteral("斗");
     QTest::newRow("UTF-8 mark wins over the locale")
         << QByteArray("\xEF\xBB\xBF\xE6\x96\x97") << QByteArray("GB18030") << fu;
-    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\x97\x65", 4) << QByteArray("UTF-8")
-                                    << fu;
-    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x65\x97", 4) << QByteArray("UTF-8")
-                                    << fu;
-    QTest::newRow("locale GB18030") << QByteArray("\xB6\xB7\r\nA") << QByteArray("GB18030")
-                                    << fu + QStringLiteral("\nA");
+    QTest::newRow("UTF-16 LE mark")
+        << QByteArray("\xFF\xFE\x97\x65", 4) << QByteArray("UTF-8") << fu;
+    QTest::newRow("UTF-16 BE mark")
+        << QByteArray("\xFE\xFF\x65\x97", 4) << QByteArray("UTF-8") << fu;
+    QTest::newRow("locale GB18030")
+        << QByteArray("\xB6\xB7\r\nA") << QByteArray("GB18030") << fu + QStringLiteral("\nA");
     QTest::newRow("UTF-8 text read as GB18030 is garbled, not lost")
         << QByteArray("\xE6\x96\x97") << QByteArray("GB18030") << QStringLiteral("鏂\uFFFD");
     QTest::newRow("locale ASCII: high bytes become U+FFFD")
@@ -37,13 +37,18 @@ void TextDecodingTest::decodes_data()
     QTest::newRow("GB18030 cut off at the end")
         << QByteArray("A\xB6") << QByteArray("GB18030") << QStringLiteral("A\uFFFD");
 
-    QTest::newRow("invalid UTF-8") << QByteArray("\xEF\xBB\xBF" "a\xC3(b") << QByteArray("UTF-8")
-                                   << QStringLiteral("a\uFFFD(b");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                 "a\xC3(b")
+                                   << QByteArray("UTF-8") << QStringLiteral("a\uFFFD(b");
     QTest::newRow("UTF-8 cut off at the end, one U+FFFD per byte")
         << QByteArray("\xE6\x96") << QByteArray("UTF-8") << QStringLiteral("\uFFFD\uFFFD");
-    QTest::newRow("UTF-16 of odd length") << QByteArray("\xFF\xFE" "A\0B", 5)
+    QTest::newRow("UTF-16 of odd length") << QByteArray("\xFF\xFE"
+                                                        "A\0B",
+                                                        5)
                                           << QByteArray("UTF-8") << QStringLiteral("A\uFFFD");
-    QTest::newRow("UTF-16 lone surrogate") << QByteArray("\xFF\xFE\x00\xD8" "A\0", 6)
+    QTest::newRow("UTF-16 lone surrogate") << QByteArray("\xFF\xFE\x00\xD8"
+                                                         "A\0",
+                                                         6)
                                            << QByteArray("UTF-8") << QStringLiteral("\uFFFDA");
     QTest::newRow("UTF-16 surrogate pair kept")
         << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << QByteArray("UTF-8")

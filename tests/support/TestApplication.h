@@ -19,13 +19,13 @@ private:
 };
 
 // Use in place of QTEST_MAIN for tests that create forms or controls.
-#define TESSARYN_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char *argv[])                                                         \
-    {                                                                                        \
-        TestApplication application(argc, argv);                                             \
-        application.Initialize();                                                            \
-        application.Title = QStringLiteral("Tessaryn查询");                                  \
-        TestClass test;                                                                      \
-        QTEST_SET_MAIN_SOURCE_PATH                                                           \
-        return QTest::qExec(&test, argc, argv);                                              \
+#define TESSARYN_TEST_MAIN(TestClass)                                                              \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TestApplication application(argc, argv);                                                   \
+        application.Initialize();                                                                  \
+        application.Title = QStringLiteral("Tessaryn查询");                                        \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -73,9 +73,9 @@ void MainWindowTest::codeListIsTheReadingCodeList()
 
     // Binary order, "x" as 0 and "o" as 1, the thumb's letter most significant.
     QCOMPARE(entries.first(), QStringLiteral("请选择您的指纹"));
-    QCOMPARE(entries.mid(1, 5), QStringList({QStringLiteral("xxxxx"), QStringLiteral("xxxxo"),
-                                             QStringLiteral("xxxox"), QStringLiteral("xxxoo"),
-                                             QStringLiteral("xxoxx")}));
+    QCOMPARE(entries.mid(1, 5),
+             QStringList({QStringLiteral("xxxxx"), QStringLiteral("xxxxo"), QStringLiteral("xxxox"),
+                          QStringLiteral("xxxoo"), QStringLiteral("xxoxx")}));
     QCOMPARE(entries.at(17), QStringLiteral("oxxxx"));
     QCOMPARE(entries.last(), QStringLiteral("ooooo"));
     QCOMPARE(QSet<QString>(entries.begin(), entries.end()).size(), 33);
@@ -90,8 +90,9 @@ void MainWindowTest::queryButtonIsHidden()
 void MainWindowTest::tabMovesThroughVisibleControlsInOrder()
 {
     m_form->PageControl1->setFocus();
-    const QList<QWidget *> expected = {m_form->Memo_show, m_form->ComboBox,  m_form->Button2,
-                                       m_form->Button3,   m_form->Edit_Softver, m_form->PageControl1};
+    const QList<QWidget *> expected = {m_form->Memo_show,    m_form->ComboBox,
+                                       m_form->Button2,      m_form->Button3,
+                                       m_form->Edit_Softver, m_form->PageControl1};
     // The page control takes the focus on its tab bar.
     auto control = [this](QWidget *focus) -> QWidget * {
         return focus == m_form->PageControl1->tabBar() ? m_form->PageControl1 : focus;
