@@ -13,7 +13,7 @@ run_packages=(
 test_packages=(
     xdotool xclip imagemagick
     clang libclang-rt-14-dev
-    libbenchmark-dev
+    libbenchmark-dev libxdamage-dev
     desktop-file-utils appstream dpkg-dev file fakeroot
 )
 
