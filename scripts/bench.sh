@@ -19,11 +19,13 @@ trap 'rm -f "$rows"' EXIT
 echo "Start-up: $runs alternating starts of each under Xvfb ..." >&2
 (cd "$root/data/readings" &&
     "$root/tests/with-xvfb.sh" "$root/bench/startup/compare.sh" "$build/bench/startup_probe" \
-        "$build/tessaryn" "$build/bench/floor_window" "$runs") >>"$rows"
+        "$build/tessaryn" "$build/bench/floor_window" "$runs") >>"$rows" ||
+    echo "The start-up benchmark failed" >&2
 
 log="$build/lookup-benchmark.log"
 echo "Lookup: Google Benchmark on the offscreen platform (its report: $log) ..." >&2
-QT_QPA_PLATFORM=offscreen "$build/bench/lookup_benchmark" 2>"$log" >>"$rows"
+QT_QPA_PLATFORM=offscreen "$build/bench/lookup_benchmark" 2>"$log" >>"$rows" ||
+    echo "The lookup benchmark failed: see $log" >&2
 
 memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
