@@ -20,6 +20,8 @@ bool isPrivateDirectory(const QByteArray &path)
 
 bool makePrivateDirectory(const QByteArray &path)
 {
+    // The parent may be missing too: a fresh account has no ~/.cache yet.
+    ::mkdir(path.left(path.lastIndexOf('/')).constData(), 0700);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     return isPrivateDirectory(path);
