@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QToolTip>
 
@@ -43,7 +44,10 @@ void TStatusBar::changeEvent(QEvent *event)
 
 void TStatusBar::useSystemFont()
 {
-    const QFont tooltipFont = QToolTip::font();
+    // Characters the system face lacks come from the window's face, which is loaded already;
+    // left to itself, the system would load a second Chinese face for them.
+    QFont tooltipFont = QToolTip::font();
+    tooltipFont.setFamilies({QFontInfo(tooltipFont).family(), font().family()});
     const QColor textColour = QApplication::palette().color(QPalette::ButtonText);
     for (QLabel *panel : std::as_const(m_panels)) {
         panel->setFont(tooltipFont);
