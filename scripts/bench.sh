@@ -30,12 +30,13 @@ QT_QPA_PLATFORM=offscreen "$build/bench/lookup_benchmark" 2>"$log" >>"$rows" ||
 memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo
-echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}, $memory memory; $(date -u +%Y-%m-%d)"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}, $memory memory; load average $load; $(date -u +%Y-%m-%d)"
 echo
-format='| %-38s | %9s | %9s | %6s | %-26s | %-6s |\n'
+format='| %-44s | %9s | %9s | %6s | %-26s | %-6s |\n'
 # shellcheck disable=SC2059
 printf "$format" Figure Program Floor Ratio Target Result
-printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..11})" \
+printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..11})" \
     "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..8})" "$(printf -- '-%.0s' {1..28})" \
     "$(printf -- '-%.0s' {1..8})"
 while IFS=$'\t' read -r figure program floor ratio target result; do

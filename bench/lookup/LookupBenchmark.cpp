@@ -1,7 +1,8 @@
 // Lookup benchmarks: the program's own lookup through the real main window against the floor
 // of the same work done directly (see ReadingViews.h), for a typical reading and for 1 MB and
 // 32 MB files, on Qt's offscreen platform. Google Benchmark runs them, repeated and
-// interleaved so that a noisy machine shifts both sides alike; medians are compared.
+// interleaved so that a noisy machine shifts both sides alike. Each side's figure is its best
+// repetition: load from elsewhere only ever adds time, so the best is the cost of the work.
 //
 // Prints Google Benchmark's own report on stderr and, on stdout, one tab-separated row per
 // figure for scripts/bench.sh: figure, program, floor, ratio, target, verdict.
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -50,10 +52,9 @@ const FileCase &largeCase = fileCases.back();
 
 // Flags that come before the command line's, so that the command line can override them.
 const std::vector<const char *> defaultFlags = {
-    "--benchmark_repetitions=5",
+    "--benchmark_repetitions=7",
     "--benchmark_enable_random_interleaving=true",
     "--benchmark_report_aggregates_only=true",
-    "--benchmark_color=false",
 };
 
 [[noreturn]] void fail(const QString &message)
@@ -69,30 +70,52 @@ void runEventLoopFor(int milliseconds)
     loop.exec();
 }
 
-// Medians by benchmark name, in milliseconds, while passing the report on to the console.
-class MedianCollector : public benchmark::ConsoleReporter {
+// The best repetition by benchmark name, in milliseconds, while passing the report on to the
+// console.
+class BestCollector : public benchmark::ConsoleReporter {
 public:
+    BestCollector()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool best = run.run_type == Run::RT_Aggregate && run.aggregate_name == "best";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!run.error_occurred && (median || single))
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && (best || single))
+                m_best[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // Negative when the benchmark did not run.
-    double median(const std::string &name) const
+    double best(const std::string &name) const
     {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? -1 : found->second;
+        const auto found = m_best.find(name);
+        return found == m_best.end() ? -1 : found->second;
     }
 
 private:
-    std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_best;
 };
+
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+benchmark::internal::Benchmark *inMilliseconds(benchmark::internal::Benchmark *benchmark)
+{
+    return benchmark->Unit(benchmark::kMillisecond)->ComputeStatistics("best", fastest);
+}
+
+// Every timed choice is a change: the two files of a case take turns.
+int otherFile(const FileCase &file, int index)
+{
+    return index == file.firstIndex ? file.firstIndex + 1 : file.firstIndex;
+}
 
 void registerBenchmarks(ReadingView &program, ReadingView &floor)
 {
@@ -101,34 +124,32 @@ void registerBenchmarks(ReadingView &program, ReadingView &floor)
     for (const FileCase &file : fileCases) {
         for (const auto &[viewName, view] : views) {
             const std::string name = std::string("Lookup/") + file.name + "/" + viewName;
-            benchmark::RegisterBenchmark(name.c_str(), [view, &file](benchmark::State &state) {
-                // Every timed choice is a change: the two files of the case take turns.
-                int index = file.firstIndex;
-                view->choose(index);
-                for (auto _ : state) {
-                    index = index == file.firstIndex ? file.firstIndex + 1 : file.firstIndex;
+            inMilliseconds(
+                benchmark::RegisterBenchmark(name.c_str(), [view, &file](benchmark::State &state) {
+                    int index = file.firstIndex;
                     view->choose(index);
-                }
-            })->Unit(benchmark::kMillisecond);
+                    for (auto _ : state) {
+                        index = otherFile(file, index);
+                        view->choose(index);
+                    }
+                }));
         }
     }
     for (const auto &[viewName, view] : views) {
         const std::string name = std::string("Freeze/") + largeCase.name + "/" + viewName;
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [view](benchmark::State &state) {
-                                         int index = largeCase.firstIndex;
-                                         view->choose(index);
-                                         for (auto _ : state) {
-                                             index = index == largeCase.firstIndex
-                                                         ? largeCase.firstIndex + 1
-                                                         : largeCase.firstIndex;
-                                             state.SetIterationTime(LongestFreezeSeconds(
-                                                 [view, index] { view->choose(index); }));
-                                         }
-                                     })
+        inMilliseconds(
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [view](benchmark::State &state) {
+                                             int index = largeCase.firstIndex;
+                                             view->choose(index);
+                                             for (auto _ : state) {
+                                                 index = otherFile(largeCase, index);
+                                                 state.SetIterationTime(LongestFreezeSeconds(
+                                                     [view, index] { view->choose(index); }));
+                                             }
+                                         }))
             ->UseManualTime()
-            ->Iterations(2)
-            ->Unit(benchmark::kMillisecond);
+            ->Iterations(1);
     }
 }
 
@@ -185,24 +206,24 @@ void printRow(const QString &name, double program, double floor, const QString &
                 qUtf8Printable(verdict));
 }
 
-void printSummary(const MedianCollector &medians, double programPeakMib, double floorPeakMib)
+void printSummary(const BestCollector &results, double programPeakMib, double floorPeakMib)
 {
     const auto times = [&](const std::string &prefix) {
-        return std::pair{medians.median(prefix + "/program"), medians.median(prefix + "/floor")};
+        return std::pair{results.best(prefix + "/program"), results.best(prefix + "/floor")};
     };
     const auto [small, smallFloor] = times("Lookup/2KB");
-    printRow(QStringLiteral("Lookup, 2 KB reading (ms)"), small, smallFloor,
+    printRow(QStringLiteral("Lookup, 2 KB reading (ms, best)"), small, smallFloor,
              QStringLiteral("< 0.5 ms"), small < 0.5);
-    for (const char *size : {"1MB", "32MB"}) {
-        const auto [program, floor] = times(std::string("Lookup/") + size);
-        printRow(QStringLiteral("Lookup, %1 file (ms)").arg(QLatin1String(size)), program, floor,
-                 QStringLiteral("<= 1.3 x floor"), program <= 1.3 * floor);
+    for (const auto &[name, label] : {std::pair{"1MB", "1 MB"}, std::pair{"32MB", "32 MB"}}) {
+        const auto [program, floor] = times(std::string("Lookup/") + name);
+        printRow(QStringLiteral("Lookup, %1 file (ms, best)").arg(QLatin1String(label)), program,
+                 floor, QStringLiteral("<= 1.3 x floor"), program <= 1.3 * floor);
     }
     const auto [freeze, freezeFloor] = times("Freeze/32MB");
-    printRow(QStringLiteral("Longest freeze, 32MB file (ms)"), freeze, freezeFloor,
+    printRow(QStringLiteral("Longest freeze, 32 MB file (ms, best)"), freeze, freezeFloor,
              QStringLiteral("<= floor (+5% noise)"), freeze <= 1.05 * freezeFloor);
     const double limitMib = 4.0 * double(largeCase.bytes) / (1024 * 1024);
-    printRow(QStringLiteral("Memory added by a 32MB lookup (MiB)"), programPeakMib, floorPeakMib,
+    printRow(QStringLiteral("Memory a 32 MB lookup adds (MiB)"), programPeakMib, floorPeakMib,
              QStringLiteral("< 4 x file = %1 MiB").arg(limitMib), programPeakMib < limitMib);
 }
 
@@ -261,15 +282,15 @@ int main(int argc, char *argv[])
     checkViewsAgree(program, floor, errors);
 
     registerBenchmarks(program, floor);
-    MedianCollector medians;
-    medians.SetOutputStream(&std::cerr);
-    medians.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&medians);
+    BestCollector results;
+    results.SetOutputStream(&std::cerr);
+    results.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
     if (!errors.isEmpty())
         fail(QStringLiteral("the lookup failed: ") + errors.join(QLatin1Char('\n')));
 
-    printSummary(medians, peakInFreshProcessMib(QStringLiteral("program")),
+    printSummary(results, peakInFreshProcessMib(QStringLiteral("program")),
                  peakInFreshProcessMib(QStringLiteral("floor")));
     return 0;
 }

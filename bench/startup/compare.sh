@@ -35,6 +35,6 @@ row() { # FIGURE FIELD SCALE TARGET-RATIO
     }'
 }
 
-row "Start-up to first painted frame (ms)" first_paint_ms 1 1.15
-row "CPU time per start (ms)" cpu_ms 1 ""
-row "Peak RSS of the idle window (MiB)" peak_rss_kib 0.0009765625 1.25
+row "Start-up to first painted frame (ms, median)" first_paint_ms 1 1.15
+row "CPU time per start (ms, median)" cpu_ms 1 ""
+row "Peak RSS of the idle window (MiB, median)" peak_rss_kib 0.0009765625 1.25
