@@ -1,0 +1,9 @@
+#pragma once
+
+// Encodes a picture as a baseline JPEG with three colour components through libjpeg's
+// compress API, the form the program's decoder expects.
+
+#include <QByteArray>
+#include <QImage>
+
+QByteArray EncodeJpeg(const QImage &image, int quality);

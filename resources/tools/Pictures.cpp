@@ -1,0 +1,158 @@
+#include "Pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QColor Ink(0x2e, 0x24, 0x1b);
+const QColor Paper(0xfa, 0xf4, 0xe6);
+const QColor PaperShade(0xee, 0xe2, 0xc6);
+const QColor Rule(0xb5, 0x9a, 0x6e);
+const QColor Seal(0xa8, 0x36, 0x2b);
+
+QFont songFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("AR PL UMing CN"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// A whorl: one ridge winding outwards from the core, wider than it is tall.
+QPainterPath whorlRidges(QPointF core, double turns, double spacing)
+{
+    QPainterPath path;
+    const double end = turns * 2 * std::numbers::pi;
+    for (double angle = 0; angle <= end; angle += 0.08) {
+        const double radius = 1.2 + spacing * angle / (2 * std::numbers::pi);
+        const QPointF point(core.x() + radius * std::cos(angle) * 0.9,
+                            core.y() + radius * std::sin(angle) * 1.1);
+        if (angle == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
+// A loop: ridges that come in from the lower left, turn round above the core and go back.
+QPainterPath loopRidges(QPointF core, int count, double spacing)
+{
+    QPainterPath path;
+    for (int i = 0; i < count; ++i) {
+        const double r = 1.5 + i * spacing;
+        const QPointF right(core.x() + r, core.y());
+        const QPointF left(core.x() - r, core.y());
+        path.moveTo(left + QPointF(-14, 28));
+        path.cubicTo(left + QPointF(-8, 16), left + QPointF(0, 8), left);
+        path.arcTo(QRectF(core.x() - r, core.y() - r * 1.2, 2 * r, 2.4 * r), 180, -180);
+        path.cubicTo(right + QPointF(0, 10), right + QPointF(-6, 20), right + QPointF(-12, 34));
+    }
+    // Ridges arching over the loops, as they run across the top of a fingertip.
+    for (int i = 0; i < 4; ++i) {
+        const double r = 1.5 + (count + i) * spacing;
+        const QRectF arch(core.x() - r, core.y() - r * 1.2, 2 * r, 2.4 * r);
+        path.arcMoveTo(arch, 200);
+        path.arcTo(arch, 200, -220);
+    }
+    return path;
+}
+
+void drawFingertip(QPainter &painter, const QRectF &tip, const QPainterPath &ridges)
+{
+    QPainterPath outline;
+    outline.addEllipse(tip);
+    painter.save();
+    painter.setClipPath(outline);
+    painter.setPen(QPen(Ink, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(ridges);
+    painter.restore();
+    painter.setPen(QPen(QColor(0x8c, 0x74, 0x52), 0.8));
+    painter.drawEllipse(tip);
+}
+
+void drawCaption(QPainter &painter, double centreX, const QString &mark, const QString &name)
+{
+    const QString text = mark + QLatin1Char(' ') + name;
+    painter.setFont(songFont(12));
+    painter.setPen(Ink);
+    painter.drawText(QRectF(centreX - 30, 56, 60, 14), Qt::AlignCenter, text);
+}
+
+} // namespace
+
+QImage DrawBanner(const QString &makerHost)
+{
+    QImage banner(466, 73, QImage::Format_RGB32);
+    QPainter painter(&banner);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient paper(0, 0, 0, 73);
+    paper.setColorAt(0, Paper);
+    paper.setColorAt(1, PaperShade);
+    painter.fillRect(banner.rect(), paper);
+    painter.fillRect(QRect(0, 72, 466, 1), Rule);
+
+    const QRectF whorlTip(12, 5, 34, 47);
+    drawFingertip(painter, whorlTip, whorlRidges(whorlTip.center() + QPointF(0, 2), 6, 3.1));
+    drawCaption(painter, whorlTip.center().x(), QStringLiteral("o"), QStringLiteral("斗"));
+
+    const QRectF loopTip(66, 5, 34, 47);
+    drawFingertip(painter, loopTip, loopRidges(loopTip.center() + QPointF(3, -1), 5, 3.0));
+    drawCaption(painter, loopTip.center().x(), QStringLiteral("x"), QStringLiteral("簸箕"));
+
+    painter.setFont(songFont(30, true));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(110, 12, 246, 44), Qt::AlignCenter, QStringLiteral("Tessaryn查询"));
+
+    painter.setFont(songFont(11));
+    painter.setPen(QColor(0x80, 0x78, 0x6c));
+    painter.drawText(QRectF(250, 55, 208, 14), Qt::AlignRight | Qt::AlignVCenter, makerHost);
+    return banner;
+}
+
+QImage DrawIcon()
+{
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.setPen(QPen(Seal.darker(140), 1));
+    painter.setBrush(Seal);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+
+    QPainterPath tip;
+    tip.addEllipse(QRectF(7, 4.5, 18, 23));
+    painter.setClipPath(tip);
+    painter.setPen(QPen(Paper, 1.3, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(whorlRidges(QPointF(16, 16.5), 4, 2.8));
+    return icon;
+}
+
+QImage DrawArrow(ArrowDirection direction, int scale)
+{
+    const int size = 9 * scale;
+    QImage arrow(size, size, QImage::Format_ARGB32);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(4.5, 4.5);
+    const int turns[] = {180, 0, 90, 270};
+    painter.rotate(turns[int(direction)]);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x5a, 0x46, 0x32));
+    painter.drawPolygon(QPolygonF({QPointF(-3.5, -1.75), QPointF(3.5, -1.75), QPointF(0, 2.25)}));
+    return arrow;
+}

@@ -1,0 +1,112 @@
+// The pictures built into the program: the banner as libjpeg decodes it, pictures that
+// cannot be decoded, the icon, and the maker's host name that the banner, the about page,
+// the status bar and the web links share.
+
+#include "JpegDecoder.h"
+#include "TImage.h"
+#include "TestApplication.h"
+#include "Unit1.h"
+#include "WebLinks.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+QByteArray banner()
+{
+    QFile file(QStringLiteral(":/banner.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The components byte of the first start-of-frame marker, and whether it is baseline.
+std::pair<int, bool> frameOf(const QByteArray &jpeg)
+{
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = quint8(jpeg[i + 1]);
+        if (quint8(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2)
+            return {quint8(jpeg[i + 9]), marker == 0xC0};
+    }
+    return {0, false};
+}
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bannerIsBaselineColourJpegOfBannerSize();
+    void undecodablePictureIsReportedNotFatal_data();
+    void undecodablePictureIsReportedNotFatal();
+    void iconIs32BitColour32x32();
+    void makerHostIsOneValue();
+};
+
+void PicturesTest::bannerIsBaselineColourJpegOfBannerSize()
+{
+    const QByteArray jpeg = banner();
+    const auto [components, baseline] = frameOf(jpeg);
+    QCOMPARE(components, 3);
+    QVERIFY(baseline);
+    QCOMPARE(DecodeJpeg(jpeg).size(), QSize(466, 73));
+
+    TForm1 form;
+    QCOMPARE(form.Image1->pixmap().size(), QSize(466, 73));
+}
+
+void PicturesTest::undecodablePictureIsReportedNotFatal_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray jpeg = banner();
+    QByteArray scrambled = jpeg;
+    for (qsizetype i = jpeg.size() / 3; i < jpeg.size() / 3 + 64; ++i)
+        scrambled[i] = char(0xFF);
+    QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2);
+    QTest::newRow("headers only") << jpeg.left(600);
+    QTest::newRow("scrambled scan") << scrambled;
+    QTest::newRow("not a jpeg") << QByteArray("GIF89a this is not a JPEG at all");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void PicturesTest::undecodablePictureIsReportedNotFatal()
+{
+    QFETCH(QByteArray, data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    TImage image;
+    image.setPicture(path);
+    const QStringList errors = static_cast<TestApplication *>(Application)->takeErrors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("图片无法解码")), qPrintable(errors.first()));
+    QVERIFY(image.pixmap().isNull());
+}
+
+void PicturesTest::iconIs32BitColour32x32()
+{
+    const QImage icon(QStringLiteral(":/icons/tessaryn.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.depth(), 32);
+    QVERIFY(icon.hasAlphaChannel());
+    QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void PicturesTest::makerHostIsOneValue()
+{
+    TForm1 form;
+    QCOMPARE(form.Label3->text(), QStringLiteral("Tessaryn查询 Velloria网 ") + links::MakerHost);
+    QCOMPARE(form.StatusBar1->Panels(),
+             QStringList{QStringLiteral("Velloria网 值得关注 ") + links::MakerHost});
+    for (const auto page : {links::WebPage::Update, links::WebPage::OnlineEdition})
+        QCOMPARE(QUrl(links::WebAddress(page, QString())).host(), links::MakerHost);
+}
+
+TESSARYN_TEST_MAIN(PicturesTest)
+#include "tst_pictures.moc"

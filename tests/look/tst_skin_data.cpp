@@ -1,0 +1,200 @@
+// The skin component: which controls wear the skin (kind, SkinControls, DisableTag,
+// Skin3rd), that switching it off gives back exactly the plain look, and that a skin
+// that cannot be loaded is reported rather than fatal.
+
+#include "SkinKinds.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TSkinData.h"
+#include "TestApplication.h"
+#include "Unit1.h"
+
+#include <QFrame>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+// Control classes of other component sets, known only through Skin3rd.
+class TFancyPanel : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
+class TFancyButton : public TButton {
+    Q_OBJECT
+public:
+    using TButton::TButton;
+};
+
+namespace {
+
+QString skinOf(const QWidget *widget)
+{
+    return widget->property("skin").toString();
+}
+
+// A small form with one control of each case, skinned with the window's skin.
+struct Fixture {
+    Fixture()
+    {
+        form.resize(300, 120);
+        plainButton->setGeometry(10, 10, 80, 25);
+        taggedButton->setGeometry(100, 10, 80, 25);
+        taggedButton->setProperty("Tag", 99);
+        combo->setGeometry(10, 50, 120, 22);
+        combo->addItem(QStringLiteral("xxxxx"));
+        panel->setGeometry(150, 50, 60, 40);
+        derivedButton->setGeometry(220, 50, 70, 25);
+        plainButton->setText(QStringLiteral("更新"));
+        taggedButton->setText(QStringLiteral("退出"));
+        plainButton->setObjectName(QStringLiteral("plainButton"));
+        taggedButton->setObjectName(QStringLiteral("taggedButton"));
+        combo->setObjectName(QStringLiteral("combo"));
+        panel->setObjectName(QStringLiteral("panel"));
+        derivedButton->setObjectName(QStringLiteral("derivedButton"));
+        skin->setSkinStream(QStringLiteral(":/skins/good/skin.qss"));
+        skin->setSkinControls(TSkinData::xcButton | TSkinData::xcPanel);
+        skin->setDisableTag(99);
+        skin->setSkin3rd({QStringLiteral("TFancyPanel=Panel")});
+    }
+
+    QList<QWidget *> controls() const
+    {
+        return {plainButton, taggedButton, combo, panel, derivedButton};
+    }
+
+    QWidget form;
+    TSkinData *skin = new TSkinData(&form);
+    TButton *plainButton = new TButton(&form);
+    TButton *taggedButton = new TButton(&form);
+    TComboBox *combo = new TComboBox(&form);
+    TFancyPanel *panel = new TFancyPanel(&form);
+    TFancyButton *derivedButton = new TFancyButton(&form);
+};
+
+} // namespace
+
+class SkinDataTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void windowIsSkinnedFromCreation();
+    void skin3rdNamesOnlyKnownKinds();
+    void settingsDecideWhichControlsAreSkinned();
+    void activeOffRestoresThePlainLook();
+    void missingSkinIsReportedAndLeavesThePlainLook();
+};
+
+void SkinDataTest::cleanup()
+{
+    QCOMPARE(static_cast<TestApplication *>(Application)->takeErrors(), QStringList());
+}
+
+void SkinDataTest::windowIsSkinnedFromCreation()
+{
+    TForm1 form;
+    form.ensurePolished();
+    const struct {
+        const QWidget *control;
+        const char *kind;
+    } expected[] = {
+        {&form, "mainform"},
+        {form.Button2, "button"},
+        {form.Button3, "button"},
+        {form.ComboBox, "combobox"},
+        {form.Memo_show, "memo"},
+        {form.Memo_show->verticalScrollBar(), "scrollbar"},
+        {form.Edit_Softver, "edit"},
+        {form.PageControl1, "tab"},
+        {form.GroupBox1, "groupbox"},
+        {form.StatusBar1, "statusbar"},
+        {form.Label1, ""},
+        {form.Label5, ""},
+        {form.Image1, ""},
+    };
+    for (const auto &control : expected)
+        QCOMPARE(skinOf(control.control), QLatin1String(control.kind));
+}
+
+void SkinDataTest::skin3rdNamesOnlyKnownKinds()
+{
+    TForm1 form;
+    const QStringList entries = form.SkinData1->Skin3rd();
+    QVERIFY(!entries.isEmpty());
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u'=');
+        QVERIFY2(parts.size() == 2 && !parts.first().isEmpty(), qPrintable(entry));
+        QVERIFY2(skin::ControlOfKind(parts.last().toLower()), qPrintable(entry));
+    }
+}
+
+void SkinDataTest::settingsDecideWhichControlsAreSkinned()
+{
+    Fixture fixture;
+    fixture.skin->setActive(true);
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
+
+    QCOMPARE(skinOf(fixture.plainButton), QStringLiteral("button"));
+    QCOMPARE(skinOf(fixture.taggedButton), QString());        // DisableTag
+    QCOMPARE(skinOf(fixture.combo), QString());               // xcCombo is not in SkinControls
+    QCOMPARE(skinOf(fixture.panel), QStringLiteral("panel")); // through Skin3rd
+    QCOMPARE(skinOf(fixture.derivedButton), QStringLiteral("button")); // through its base
+
+    // Changing a setting afterwards takes effect at once.
+    fixture.skin->setSkinControls(TSkinData::xcCombo);
+    QCOMPARE(skinOf(fixture.plainButton), QString());
+    QCOMPARE(skinOf(fixture.combo), QStringLiteral("combobox"));
+    fixture.skin->setDisableTag(0);
+    QCOMPARE(skinOf(fixture.combo), QStringLiteral("combobox"));
+    fixture.skin->setSkinControls(TSkinData::xcButton);
+    QCOMPARE(skinOf(fixture.taggedButton), QStringLiteral("button"));
+}
+
+void SkinDataTest::activeOffRestoresThePlainLook()
+{
+    // The unskinned controls must look exactly as they do with no skin at all, even though
+    // the form around them is skinned.
+    Fixture fixture;
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
+    QMap<QString, QImage> plain;
+    for (QWidget *control : fixture.controls())
+        plain[control->objectName()] = control->grab().toImage();
+    const QImage plainForm = fixture.form.grab().toImage();
+
+    fixture.skin->setActive(true);
+    QVERIFY(fixture.plainButton->grab().toImage() != plain[QStringLiteral("plainButton")]);
+    for (QWidget *control : QList<QWidget *>{fixture.taggedButton, fixture.combo})
+        QCOMPARE(control->grab().toImage(), plain[control->objectName()]);
+    const QImage skinnedForm = fixture.form.grab().toImage();
+    QVERIFY(skinnedForm != plainForm);
+
+    fixture.skin->setActive(false);
+    QCOMPARE(fixture.form.grab().toImage(), plainForm);
+    fixture.skin->setActive(true);
+    QCOMPARE(fixture.form.grab().toImage(), skinnedForm);
+}
+
+void SkinDataTest::missingSkinIsReportedAndLeavesThePlainLook()
+{
+    Fixture fixture;
+    fixture.skin->setSkinStream(QStringLiteral(":/skins/none/skin.qss"));
+    fixture.skin->setActive(true);
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
+
+    const QStringList errors = static_cast<TestApplication *>(Application)->takeErrors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none/skin.qss")),
+             qPrintable(errors.first()));
+    QCOMPARE(skinOf(fixture.plainButton), QString());
+    QVERIFY(fixture.form.styleSheet().isEmpty());
+}
+
+TESSARYN_TEST_MAIN(SkinDataTest)
+#include "tst_skin_data.moc"
