@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory, unpacks it into a scratch root and
+# checks what a desktop needs from it: the files in their places, dependencies found from
+# the linked libraries plus the font, and a desktop entry and metainfo that validate.
+#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR
+# The package goes to OUT_DIR/package, the unpacked tree to OUT_DIR/root.
+set -euo pipefail
+
+[ $# -eq 3 ] || { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR" >&2; exit 2; }
+build=$1 out=$2 source=$3
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+rm -rf "$out/package" "$out/root"
+mkdir -p "$out/package"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out/package" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+packages=("$out"/package/tessaryn_*.deb)
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    fail "cpack did not make one tessaryn_*.deb"
+fi
+deb=${packages[0]}
+echo "package: $(basename "$deb")"
+
+[ "$(dpkg-deb -f "$deb" Package)" = tessaryn ] || fail "the package is not named tessaryn"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in fonts-arphic-uming libqt6widgets6 libqt6gui6 libjpeg62-turbo libc6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+
+dpkg -x "$deb" "$out/root"
+root=$out/root
+for file in usr/bin/tessaryn usr/share/applications/tessaryn.desktop \
+    usr/share/metainfo/tessaryn.metainfo.xml usr/share/icons/hicolor/32x32/apps/tessaryn.png; do
+    [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+[ -x "$root/usr/bin/tessaryn" ] || fail "/usr/bin/tessaryn is not executable"
+file -b "$root/usr/share/icons/hicolor/32x32/apps/tessaryn.png" | grep -q 'PNG image data, 32 x 32' ||
+    fail "the icon is not a 32x32 PNG"
+diff -r "$source/data/readings" "$root/usr/share/tessaryn/readings" ||
+    fail "the installed reading files differ from data/readings"
+
+entry=$root/usr/share/applications/tessaryn.desktop
+value() {
+    sed -n "s/^$1=//p" "$entry"
+}
+[ "$(value Path)" = /usr/share/tessaryn/readings ] || fail "Path= is $(value Path)"
+[ "$(value Exec)" = tessaryn ] || fail "Exec= is $(value Exec)"
+[ "$(value Icon)" = tessaryn ] || fail "Icon= is $(value Icon)"
+warnings=$(desktop-file-validate "$entry" 2>&1) || true
+[ -z "$warnings" ] || fail "desktop-file-validate: $warnings"
+appstreamcli validate --no-net "$root/usr/share/metainfo/tessaryn.metainfo.xml" ||
+    fail "appstreamcli rejects the metainfo"
+grep -q '<launchable type="desktop-id">tessaryn.desktop</launchable>' \
+    "$root/usr/share/metainfo/tessaryn.metainfo.xml" || fail "the metainfo does not launch tessaryn.desktop"
+echo "unpacked into $root; desktop entry and metainfo are valid"

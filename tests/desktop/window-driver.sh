@@ -1,0 +1,201 @@
+# shellcheck shell=bash
+# Driving the installed program's window as a person would: real X input through xdotool,
+# the result box read back through the X selections with xclip. Sourced by window-suite.sh,
+# which sets ROOT (the scratch root the package was unpacked into) and CASE_DIR (a fresh
+# folder for the running case). Waits poll with a deadline; nothing sleeps for long.
+
+WINDOW_TITLE='Tessaryn查询'
+VERSION_TEXT='1.2.20130224'
+ENTRY=$ROOT/usr/share/applications/tessaryn.desktop
+WAIT_SECONDS=${WAIT_SECONDS:-10}
+
+# Client coordinates of control centres, from ui/Unit1.ui. The result box lies inside the
+# page control, below a tab bar whose height depends on the style; its centre is far
+# enough inside the 185-pixel-high box for any usual tab bar.
+declare -A CONTROL_CENTRE=(
+    [Memo_show]='228 230'
+    [Edit_Softver]='410 10'
+    [Button3]='348 351'
+    [Button2]='428 351'
+    [Label5]='57 352'
+    [Label6]='169 351'
+)
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+# wait_until COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after
+# WAIT_SECONDS.
+wait_until() {
+    local tries=$((WAIT_SECONDS * 20))
+    while ! "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.05
+    done
+}
+
+entry_value() {
+    sed -n "s/^$1=//p" "$ENTRY" | head -n 1
+}
+
+# The folder the entry's Path= names, inside the root.
+working_directory() {
+    echo "$ROOT$(entry_value Path)"
+}
+
+# start_program: starts the program as a desktop launcher does from the entry: its Exec=
+# command (field codes dropped, there are no files to pass) in the folder its Path= names.
+# The entry names the installed places; under the scratch root they are $ROOT-prefixed, so
+# Path= and an absolute program get $ROOT in front, and a bare program name is found
+# through PATH with $ROOT/usr/bin first, after only the stand-in xdg-open's folder.
+# Sets PROGRAM_PID; every program started is ended when the case ends.
+start_program() {
+    local word
+    local -a words command=()
+    read -ra words <<<"$(entry_value Exec)"
+    for word in "${words[@]}"; do
+        [[ $word == %[a-zA-Z] ]] || command+=("$word")
+    done
+    [[ ${command[0]} == /* ]] && command[0]=$ROOT${command[0]}
+    (cd "$(working_directory)" &&
+        exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" "${command[@]}") \
+        </dev/null >>"$CASE_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
+}
+
+# The visible windows of the program PID named like the main window, one id a line.
+program_windows() {
+    xdotool search --all --onlyvisible --pid "$1" --name "^$WINDOW_TITLE\$" 2>/dev/null || true
+}
+
+has_one_window() {
+    [ "$(program_windows "$1" | wc -l)" -eq 1 ]
+}
+
+# wait_for_main_window PID: waits for the program's window and sets MAIN_WINDOW, its
+# place on the screen (WINDOW_X, WINDOW_Y) and its size (WINDOW_WIDTH, WINDOW_HEIGHT).
+# Without a window manager the client area is the whole window.
+wait_for_main_window() {
+    wait_until has_one_window "$1" || fail "no window titled $WINDOW_TITLE appeared"
+    MAIN_WINDOW=$(program_windows "$1")
+    # shellcheck disable=SC2034 # getwindowgeometry sets them all
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
+    # shellcheck disable=SC2034 # the suite reads the size
+    WINDOW_X=$X WINDOW_Y=$Y WINDOW_WIDTH=$WIDTH WINDOW_HEIGHT=$HEIGHT
+}
+
+click() {
+    local x y
+    read -r x y <<<"${CONTROL_CENTRE[$1]}"
+    xdotool mousemove $((WINDOW_X + x)) $((WINDOW_Y + y)) click 1
+}
+
+# Keyboard focus to the code list: into the result box, then Tab, the next stop.
+focus_code_list() {
+    click Memo_show
+    xdotool key Tab
+}
+
+# choose_code STEP...: gives the code list the keyboard steps, each "key KEYS..." or
+# "type TEXT" in xdotool's words, joined by commas.
+choose_code() {
+    focus_code_list
+    local step
+    local -a steps words
+    IFS=, read -ra steps <<<"$1"
+    for step in "${steps[@]}"; do
+        read -ra words <<<"$step"
+        xdotool "${words[@]}"
+    done
+}
+
+selection_is() {
+    [ "$(xclip -o -selection "$1" -target UTF8_STRING 2>/dev/null)" = "$2" ]
+}
+
+MARKER='(nothing copied)'
+
+# Makes a background xclip own SELECTION with the marker text, until someone takes it.
+mark_selection() {
+    printf '%s' "$MARKER" | xclip -quiet -selection "$1" -i >/dev/null 2>&1 &
+    echo $! >>"$CASE_DIR/pids"
+    wait_until selection_is "$1" "$MARKER" || fail "could not take the $1 selection"
+}
+
+# Sets BOX to the result box's text. Ctrl+C in an empty box copies nothing, so the
+# clipboard first holds a marker. Ctrl+A in the version field then takes PRIMARY; once
+# PRIMARY shows the version, the box's Ctrl+C, sent before it, has been handled too.
+read_result_box() {
+    mark_selection clipboard
+    mark_selection primary
+    click Memo_show
+    xdotool key ctrl+a ctrl+c
+    click Edit_Softver
+    xdotool key ctrl+a
+    if ! wait_until selection_is primary "$VERSION_TEXT"; then
+        if other_window "$PROGRAM_PID"; then
+            read_error_box
+            fail "an error box is in the way: $ERROR_TEXT"
+        fi
+        fail "the window does not answer input"
+    fi
+    BOX=$(xclip -o -selection clipboard -target UTF8_STRING)
+    [ "$BOX" != "$MARKER" ] || BOX=
+}
+
+# Prints a reading file's text as the box shows it: no byte-order mark, line breaks as LF.
+reading_text() {
+    LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "$(working_directory)/$1.txt" | tr -d '\r'
+}
+
+# wait_for_error_box PID: waits for a second window of the program, the modal error box
+# over the main window, and sets ERROR_BOX.
+other_window() {
+    ERROR_BOX=$(program_windows "$1" | grep -vx "$MAIN_WINDOW" | head -n 1)
+    [ -n "$ERROR_BOX" ]
+}
+wait_for_error_box() {
+    wait_until other_window "$1" || fail "no error box appeared"
+}
+
+# Sets ERROR_TEXT to the error box's text: a triple click on the message selects it, and
+# the selection becomes PRIMARY.
+read_error_box() {
+    # shellcheck disable=SC2034 # getwindowgeometry sets them all
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$ERROR_BOX")"
+    mark_selection primary
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click --repeat 3 1
+    wait_until not_marker primary || fail "the error box's text could not be selected"
+    ERROR_TEXT=$(xclip -o -selection primary -target UTF8_STRING)
+}
+not_marker() {
+    ! selection_is "$1" "$MARKER"
+}
+
+# exits_with PID CODE: waits for the program to end and checks its exit code.
+process_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+exits_with() {
+    wait_until process_gone "$1" || fail "the program did not end"
+    local code=0
+    wait "$1" || code=$?
+    [ "$code" -eq "$2" ] || fail "the program ended with code $code, not $2"
+}
+
+# Ends what the case started, in reverse order.
+end_case_processes() {
+    [ -f "$CASE_DIR/pids" ] || return 0
+    local pid
+    for pid in $(tac "$CASE_DIR/pids"); do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $(tac "$CASE_DIR/pids"); do
+        wait "$pid" 2>/dev/null || true
+    done
+}

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The real-window suite: the installed program, started as its desktop entry starts it,
+# driven with real X input. Run it under an X server, e.g. tests/with-xvfb.sh:
+#   window-suite.sh ROOT [CASE...]
+# ROOT is a scratch root the package was unpacked into (the missing-file case hides a
+# reading file there for a moment). Without CASE, or TESSARYN_DESKTOP_CASES (names
+# separated by spaces), every case runs. Each case gets a fresh program, its own
+# XDG_RUNTIME_DIR (the single-instance guard lives there) and its own stand-in xdg-open.
+set -euo pipefail
+
+[ $# -ge 1 ] || { echo "usage: $0 ROOT [CASE...]" >&2; exit 2; }
+ROOT=$(cd "$1" && pwd)
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+CASE_DIR=
+source "$here/window-driver.sh"
+
+# name | check | its arguments
+CASES=(
+    "starts             check_start"
+    "first_code         check_reading  'key Down'        xxxxx"
+    "last_code          check_reading  'key End'         ooooo"
+    "typed_code         check_reading  'type oxoxo'      oxoxo"
+    "typed_then_arrow   check_reading  'type xoo,key Up' xoxoo"
+    "placeholder        check_placeholder"
+    "missing_file       check_missing_file  oxoxo"
+    "update_button      check_link  Button2  http://velloria.example/?qq=Pavrel$VERSION_TEXT"
+    "online_label       check_link  Label5   http://velloria.example/Data/Pavrel/?qq=Pavrel$VERSION_TEXT"
+    "partner_label      check_link  Label6   http://dorvane.example/?qq=Pavrel$VERSION_TEXT"
+    "second_copy        check_second_copy"
+    "exit_button        check_exit_button"
+)
+
+start_and_wait() {
+    start_program
+    wait_for_main_window "$PROGRAM_PID"
+}
+
+check_start() {
+    start_and_wait
+    [ "$WINDOW_WIDTH"x"$WINDOW_HEIGHT" = 466x391 ] ||
+        fail "the window is ${WINDOW_WIDTH}x$WINDOW_HEIGHT, not 466x391"
+    [ "$(readlink "/proc/$PROGRAM_PID/cwd")" = "$(working_directory)" ] ||
+        fail "the program does not run in the entry's Path= folder"
+    local class
+    class=$(xprop -id "$MAIN_WINDOW" WM_CLASS)
+    [[ $class == *"\"$(entry_value StartupWMClass)\""* ]] ||
+        fail "the window's $class does not match the entry's StartupWMClass"
+    read_result_box
+    [[ $BOX == *指纹* ]] || fail "the result box does not show the introduction"
+}
+
+# check_reading STEPS CODE: the keyboard steps in the code list show CODE's reading.
+check_reading() {
+    start_and_wait
+    choose_code "$1"
+    read_result_box
+    local expected
+    expected=$(reading_text "$2")
+    [ "$BOX" = "$expected" ] || fail "the box does not show $2.txt"
+}
+
+check_placeholder() {
+    start_and_wait
+    choose_code 'key Down'
+    read_result_box
+    [ -n "$BOX" ] || fail "no reading was shown before the placeholder"
+    choose_code 'key Home'
+    read_result_box
+    [ -z "$BOX" ] || fail "the placeholder left text in the box"
+}
+
+# check_missing_file CODE: with CODE's file gone, choosing it shows an error box naming
+# the file's full path; Enter dismisses it, the box stays empty and the window goes on.
+check_missing_file() {
+    local file expected
+    file=$(working_directory)/$1.txt
+    expected=$(reading_text ooooo)
+    mv "$file" "$CASE_DIR/hidden.txt"
+    echo "$file" >"$CASE_DIR/restore"
+    start_and_wait
+    choose_code "type $1"
+    wait_for_error_box "$PROGRAM_PID"
+    [ "$(xprop -id "$ERROR_BOX" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = \
+        "$(printf '0x%x' "$MAIN_WINDOW")" ] || fail "the error box does not belong to the window"
+    read_error_box
+    [[ $ERROR_TEXT == *"$file"* ]] || fail "the error box does not name $file: $ERROR_TEXT"
+    xdotool windowfocus --sync "$ERROR_BOX" key Return
+    wait_until has_one_window "$PROGRAM_PID" || fail "Enter did not dismiss the error box"
+    read_result_box
+    [ -z "$BOX" ] || fail "the box is not empty after the error"
+    choose_code 'key End'
+    read_result_box
+    [ "$BOX" = "$expected" ] || fail "the window stopped working"
+}
+
+opened_addresses() {
+    cat "$CASE_DIR/opened" 2>/dev/null || true
+}
+something_opened() {
+    [ -s "$CASE_DIR/opened" ]
+}
+
+# check_link CONTROL ADDRESS: a click on CONTROL hands xdg-open ADDRESS, one argument.
+check_link() {
+    start_and_wait
+    click "$1"
+    wait_until something_opened || fail "a click on $1 opened nothing"
+    [ "$(opened_addresses)" = "$2" ] || fail "a click on $1 opened: $(opened_addresses)"
+}
+
+# A second start in the session ends at once with code 0 and shows no window; once the
+# first copy has ended, a new start shows its window again.
+check_second_copy() {
+    start_and_wait
+    local first=$PROGRAM_PID
+    start_program
+    exits_with "$PROGRAM_PID" 0
+    has_one_window "$first" || fail "the first window is gone"
+    [ -z "$(program_windows "$PROGRAM_PID")" ] || fail "the second copy showed a window"
+    click Button3
+    exits_with "$first" 0
+    start_and_wait
+}
+
+check_exit_button() {
+    start_and_wait
+    click Button3
+    exits_with "$PROGRAM_PID" 0
+}
+
+# Runs one case in a subshell, so that a failure ends only that case; whatever it started
+# is ended and whatever it hid is put back, however it ends. The caller turns errexit off
+# around it: in an if or || it would be ignored inside the case too.
+end_case() {
+    end_case_processes
+    if [ -f "$CASE_DIR/restore" ]; then
+        mv "$CASE_DIR/hidden.txt" "$(cat "$CASE_DIR/restore")"
+    fi
+}
+run_case() {
+    CASE_DIR=$suite_dir/$1
+    mkdir -p "$CASE_DIR/bin" "$CASE_DIR/runtime"
+    chmod 700 "$CASE_DIR/runtime"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$CASE_DIR" >"$CASE_DIR/bin/xdg-open"
+    chmod +x "$CASE_DIR/bin/xdg-open"
+    shift
+    (
+        set -e
+        trap end_case EXIT
+        export XDG_RUNTIME_DIR=$CASE_DIR/runtime
+        eval "$*"
+    )
+}
+
+# Nothing from the caller's desktop may choose another way to open links.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID \
+    BROWSER DEFAULT_BROWSER
+export LC_ALL=C.UTF-8
+display_answers() {
+    xdpyinfo >/dev/null 2>&1
+}
+wait_until display_answers || { echo "the X display $DISPLAY does not answer" >&2; exit 1; }
+suite_dir=$(mktemp -d)
+trap 'rm -rf "$suite_dir"' EXIT
+
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || read -ra chosen <<<"${TESSARYN_DESKTOP_CASES:-}"
+failed=0 ran=0
+for row in "${CASES[@]}"; do
+    read -r name check <<<"$row"
+    if [ ${#chosen[@]} -gt 0 ] && [[ " ${chosen[*]} " != *" $name "* ]]; then
+        continue
+    fi
+    ran=$((ran + 1))
+    set +e
+    run_case "$name" "$check" 2>"$suite_dir/$name.err"
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        echo "PASS $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name: $(cat "$suite_dir/$name.err")"
+        sed 's/^/    program: /' "$suite_dir/$name/program.log" 2>/dev/null || true
+    fi
+done
+[ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
+echo "$((ran - failed)) of $ran cases passed"
+[ "$failed" -eq 0 ]
