@@ -21,20 +21,6 @@ bool isPartOfControl(const QWidget *widget)
     return name.isEmpty() || name.startsWith(QLatin1String("qt_"));
 }
 
-// A palette with every colour set explicitly, so that nothing of the parent's shows through.
-QPalette pinned(const QPalette &palette)
-{
-    QPalette result;
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = QPalette::ColorGroup(group);
-            const auto r = QPalette::ColorRole(role);
-            result.setBrush(g, r, palette.brush(g, r));
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 TSkinData::TSkinData(QObject *parent)
@@ -168,9 +154,6 @@ void TSkinData::apply()
         if (!kind.isEmpty()) {
             control->setProperty(SkinProperty, kind);
             m_marked.append(control);
-        } else if (!kindOfClass(control).isEmpty() && !control->testAttribute(Qt::WA_SetPalette)) {
-            control->setPalette(pinned(control->palette()));
-            m_pinned.append(control);
         }
     }
     m_plainStyleSheet = owner->styleSheet();
@@ -187,12 +170,7 @@ void TSkinData::remove()
         if (control)
             control->setProperty(SkinProperty, QVariant());
     }
-    for (const QPointer<QWidget> &control : std::as_const(m_pinned)) {
-        if (control)
-            control->setPalette(QPalette());
-    }
     m_marked.clear();
-    m_pinned.clear();
     if (QWidget *owner = form()) {
         owner->setStyleSheet(m_plainStyleSheet);
         restoreFontInheritance(owner);

@@ -7,9 +7,9 @@
 // When the form is polished, and again whenever a setting changes afterwards, every
 // control of the form whose kind is known (SkinKinds.h, then Skin3rd), whose kind is in
 // SkinControls and whose Tag is not DisableTag is marked with its kind, and the skin is
-// set on the form. A control left unmarked keeps the plain look: it gets the palette it
-// had before, so the skinned colours of the form do not leak into it. Switching Active
-// off removes the marks and the skin at once.
+// set on the form. A control left unmarked keeps the plain look (Qt does not hand the
+// colours a style sheet gives the form down to its children). Switching Active off removes
+// the marks and the skin at once.
 
 #include <QObject>
 #include <QPointer>
@@ -144,7 +144,6 @@ private:
     bool m_applied = false;
     QString m_plainStyleSheet;
     QList<QPointer<QWidget>> m_marked;
-    QList<QPointer<QWidget>> m_pinned;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSkinData::TSkinControls)

@@ -5,6 +5,8 @@
 #include "SkinKinds.h"
 #include "TButton.h"
 #include "TComboBox.h"
+#include "TLabel.h"
+#include "TMemo.h"
 #include "TSkinData.h"
 #include "TestApplication.h"
 #include "Unit1.h"
@@ -39,7 +41,13 @@ QString skinOf(const QWidget *widget)
 struct Fixture {
     Fixture()
     {
-        form.resize(300, 120);
+        // The window's own font, which its controls inherit.
+        form.setFont(QFont(QStringLiteral("宋体"), 9));
+        form.resize(300, 180);
+        label->setGeometry(10, 90, 120, 12);
+        label->setText(QStringLiteral("男左手女右手 o:为斗"));
+        memo->setGeometry(10, 110, 200, 60);
+        memo->setPlainText(QStringLiteral("方法如下：男左手，女右手。"));
         plainButton->setGeometry(10, 10, 80, 25);
         taggedButton->setGeometry(100, 10, 80, 25);
         taggedButton->setProperty("Tag", 99);
@@ -54,6 +62,8 @@ struct Fixture {
         combo->setObjectName(QStringLiteral("combo"));
         panel->setObjectName(QStringLiteral("panel"));
         derivedButton->setObjectName(QStringLiteral("derivedButton"));
+        label->setObjectName(QStringLiteral("label"));
+        memo->setObjectName(QStringLiteral("memo"));
         skin->setSkinStream(QStringLiteral(":/skins/good/skin.qss"));
         skin->setSkinControls(TSkinData::xcButton | TSkinData::xcPanel);
         skin->setDisableTag(99);
@@ -62,7 +72,7 @@ struct Fixture {
 
     QList<QWidget *> controls() const
     {
-        return {plainButton, taggedButton, combo, panel, derivedButton};
+        return {plainButton, taggedButton, combo, panel, derivedButton, label, memo};
     }
 
     QWidget form;
@@ -72,6 +82,8 @@ struct Fixture {
     TComboBox *combo = new TComboBox(&form);
     TFancyPanel *panel = new TFancyPanel(&form);
     TFancyButton *derivedButton = new TFancyButton(&form);
+    TLabel *label = new TLabel(&form);
+    TMemo *memo = new TMemo(&form);
 };
 
 } // namespace
@@ -169,7 +181,7 @@ void SkinDataTest::activeOffRestoresThePlainLook()
 
     fixture.skin->setActive(true);
     QVERIFY(fixture.plainButton->grab().toImage() != plain[QStringLiteral("plainButton")]);
-    for (QWidget *control : QList<QWidget *>{fixture.taggedButton, fixture.combo})
+    for (QWidget *control : QList<QWidget *>{fixture.taggedButton, fixture.combo, fixture.memo})
         QCOMPARE(control->grab().toImage(), plain[control->objectName()]);
     const QImage skinnedForm = fixture.form.grab().toImage();
     QVERIFY(skinnedForm != plainForm);

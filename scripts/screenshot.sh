@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png from the program's real window under a private Xvfb.
+#   scripts/screenshot.sh            (build directory: build, or $BUILD_DIR)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+"$root/scripts/setup.sh" test
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tessaryn tst_real_window
+mkdir -p "$root/docs"
+TESSARYN_PROGRAM="$build/tessaryn" TESSARYN_SOURCE_DIR="$root" LC_ALL=C.UTF-8 \
+    TESSARYN_SCREENSHOT="$root/docs/screenshot.png" \
+    "$root/tests/with-xvfb.sh" "$build/tests/look/tst_real_window" bannerShowsAndScreenshotIsWritten
