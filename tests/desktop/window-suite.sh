@@ -157,12 +157,19 @@ run_case() {
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID \
     BROWSER DEFAULT_BROWSER
 export LC_ALL=C.UTF-8
-display_answers() {
-    xdpyinfo >/dev/null 2>&1
+# An X server resets when its last client leaves, and refuses connections while it does;
+# a client that stays connected for the whole suite keeps it from resetting between cases.
+holder=
+hold_display() {
+    if [ -z "$holder" ] || ! kill -0 "$holder" 2>/dev/null; then
+        printf held | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
+        holder=$!
+    fi
+    selection_is secondary held
 }
-wait_until display_answers || { echo "the X display $DISPLAY does not answer" >&2; exit 1; }
 suite_dir=$(mktemp -d)
-trap 'rm -rf "$suite_dir"' EXIT
+trap 'kill "$holder" 2>/dev/null; rm -rf "$suite_dir"' EXIT
+wait_until hold_display || { echo "the X display ${DISPLAY:-} does not answer" >&2; exit 1; }
 
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || read -ra chosen <<<"${TESSARYN_DESKTOP_CASES:-}"
