@@ -40,5 +40,8 @@ void FloorView::choose(int index)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + file.fileName().toStdString());
     QStringDecoder decoder(QStringDecoder::Utf8);
+    // Emptying the box first is the cheaper way: setPlainText over a long text costs more
+    // than clear() and setPlainText together.
+    m_textBox.clear();
     m_textBox.setPlainText(decoder.decode(file.readAll()));
 }
