@@ -33,10 +33,14 @@ done
 
 dpkg -x "$deb" "$out/root"
 root=$out/root
-for file in usr/bin/tessaryn usr/share/applications/tessaryn.desktop \
-    usr/share/metainfo/tessaryn.metainfo.xml usr/share/icons/hicolor/32x32/apps/tessaryn.png; do
-    [ -f "$root/$file" ] || fail "the package lacks /$file"
-done
+# Exactly these files besides the readings: nothing missing, nothing stray.
+expected='/usr/bin/tessaryn
+/usr/share/applications/tessaryn.desktop
+/usr/share/icons/hicolor/32x32/apps/tessaryn.png
+/usr/share/metainfo/tessaryn.metainfo.xml'
+files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
+[ "$files" = "$expected" ] || fail "the package holds, besides the readings:
+$files"
 [ -x "$root/usr/bin/tessaryn" ] || fail "/usr/bin/tessaryn is not executable"
 file -b "$root/usr/share/icons/hicolor/32x32/apps/tessaryn.png" | grep -q 'PNG image data, 32 x 32' ||
     fail "the icon is not a 32x32 PNG"

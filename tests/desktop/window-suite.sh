@@ -2,14 +2,15 @@
 # The real-window suite: the installed program, started as its desktop entry starts it,
 # driven with real X input. Run it under an X server, e.g. tests/with-xvfb.sh:
 #   window-suite.sh ROOT [CASE...]
-# ROOT is a scratch root the package was unpacked into (the missing-file case hides a
-# reading file there for a moment). Without CASE, or TESSARYN_DESKTOP_CASES (names
+# ROOT is a scratch root the package was unpacked into, or / for the package installed
+# (the missing-file case hides a reading file there for a moment). Without CASE, or TESSARYN_DESKTOP_CASES (names
 # separated by spaces), every case runs. Each case gets a fresh program, its own
 # XDG_RUNTIME_DIR (the single-instance guard lives there) and its own stand-in xdg-open.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 ROOT [CASE...]" >&2; exit 2; }
 ROOT=$(cd "$1" && pwd)
+ROOT=${ROOT%/} # "/", the installed package itself, is the empty prefix
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 CASE_DIR=
