@@ -130,15 +130,16 @@ check_exit_button() {
     exits_with "$PROGRAM_PID" 0
 }
 
-# Runs one case in a subshell, so that a failure ends only that case; whatever it started
-# is ended and whatever it hid is put back, however it ends. The caller turns errexit off
-# around it: in an if or || it would be ignored inside the case too.
 end_case() {
     end_case_processes
     if [ -f "$CASE_DIR/restore" ]; then
         mv "$CASE_DIR/hidden.txt" "$(cat "$CASE_DIR/restore")"
     fi
 }
+
+# run_case NAME CHECK...: runs one case in a subshell, so that a failure ends only that
+# case; whatever it started is ended and whatever it hid is put back, however it ends. The
+# caller turns errexit off around it: in an if or || it would be ignored inside the case too.
 run_case() {
     CASE_DIR=$suite_dir/$1
     mkdir -p "$CASE_DIR/bin" "$CASE_DIR/runtime"
