@@ -22,6 +22,7 @@ private slots:
     void queryButtonIsHidden();
     void tabMovesThroughVisibleControlsInOrder();
     void windowIsFixedAndUsesSongFace();
+    void noCaptionIsCutOff();
     void exitButtonClosesTheWindow();
 
 private:
@@ -116,6 +117,17 @@ void MainWindowTest::windowIsFixedAndUsesSongFace()
     const QFontInfo face(m_form->Memo_show->font());
     QVERIFY2(face.family().contains(QLatin1String("UMing")), qPrintable(face.family()));
     QCOMPARE(face.pixelSize(), 12);
+}
+
+void MainWindowTest::noCaptionIsCutOff()
+{
+    m_form->PageControl1->setCurrentWidget(m_form->TabSheet2);
+    for (const TLabel *label : m_form->findChildren<TLabel *>()) {
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(label->objectName()));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()),
+                 qPrintable(label->objectName()));
+    }
 }
 
 void MainWindowTest::exitButtonClosesTheWindow()
