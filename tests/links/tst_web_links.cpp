@@ -49,7 +49,7 @@ void LinksTest::cleanup()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     m_form.reset();
-    QCOMPARE(static_cast<TestApplication *>(Application)->takeErrors(), QStringList());
+    QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
 }
 
 QWidget *LinksTest::control(const QString &name) const

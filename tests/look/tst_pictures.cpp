@@ -83,7 +83,7 @@ void PicturesTest::undecodablePictureIsReportedNotFatal()
 
     TImage image;
     image.setPicture(path);
-    const QStringList errors = static_cast<TestApplication *>(Application)->takeErrors();
+    const QStringList errors = TestApplication::instance().takeErrors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(QStringLiteral("图片无法解码")), qPrintable(errors.first()));
     QVERIFY(image.pixmap().isNull());

@@ -103,7 +103,7 @@ private slots:
 
 void SkinDataTest::cleanup()
 {
-    QCOMPARE(static_cast<TestApplication *>(Application)->takeErrors(), QStringList());
+    QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
 }
 
 void SkinDataTest::windowIsSkinnedFromCreation()
@@ -200,7 +200,7 @@ void SkinDataTest::missingSkinIsReportedAndLeavesThePlainLook()
     fixture.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
 
-    const QStringList errors = static_cast<TestApplication *>(Application)->takeErrors();
+    const QStringList errors = TestApplication::instance().takeErrors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none/skin.qss")),
              qPrintable(errors.first()));

@@ -2,8 +2,8 @@
 // code's reading file from the working directory, or one error and an empty box.
 
 #include "FingerprintCodes.h"
+#include "FormInTemporaryDirectory.h"
 #include "TestApplication.h"
-#include "Unit1.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,61 +27,54 @@ private slots:
     void eachArrowKeyStepRunsOneLookup();
 
 private:
-    TestApplication &application() { return static_cast<TestApplication &>(*Application); }
+    TestApplication &application() { return TestApplication::instance(); }
+    TForm1 *form() const { return m_window->form(); }
     void writeReading(const QString &code, const QByteArray &bytes);
     // Moves the list's selection one entry down or up with the keyboard.
     void pressKey(Qt::Key key);
     void choose(const QString &entry);
 
-    std::unique_ptr<QTemporaryDir> m_workingDirectory;
-    QString m_previousDirectory;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<FormInTemporaryDirectory> m_window;
 };
 
 void LookupTest::init()
 {
-    m_workingDirectory = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_workingDirectory->isValid());
-    m_previousDirectory = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_workingDirectory->path()));
-    m_form = std::make_unique<TForm1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_window = std::make_unique<FormInTemporaryDirectory>();
+    QVERIFY(m_window->isValid());
+    QVERIFY(QTest::qWaitForWindowExposed(form()));
     application().takeErrors();
 }
 
 void LookupTest::cleanup()
 {
-    m_form.reset();
-    QDir::setCurrent(m_previousDirectory);
-    m_workingDirectory.reset();
+    m_window.reset();
     application().takeErrors();
 }
 
 void LookupTest::writeReading(const QString &code, const QByteArray &bytes)
 {
-    QFile file(m_workingDirectory->filePath(code + QStringLiteral(".txt")));
+    QFile file(m_window->filePath(code + QStringLiteral(".txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void LookupTest::pressKey(Qt::Key key)
 {
-    m_form->ComboBox->setFocus();
-    QTest::keyClick(m_form->ComboBox, key);
+    form()->ComboBox->setFocus();
+    QTest::keyClick(form()->ComboBox, key);
 }
 
 // Selects `entry` with the keyboard, arriving from the entry just above it.
 void LookupTest::choose(const QString &entry)
 {
-    const int index = m_form->ComboBox->findText(entry);
+    const int index = form()->ComboBox->findText(entry);
     QVERIFY(index > 0);
     {
-        const QSignalBlocker quiet(m_form->ComboBox);
-        m_form->ComboBox->setCurrentIndex(index - 1);
+        const QSignalBlocker quiet(form()->ComboBox);
+        form()->ComboBox->setCurrentIndex(index - 1);
     }
     pressKey(Qt::Key_Down);
-    QCOMPARE(m_form->ComboBox->currentText(), entry);
+    QCOMPARE(form()->ComboBox->currentText(), entry);
 }
 
 void LookupTest::choosingACodeShowsItsFile_data()
@@ -122,7 +115,7 @@ void LookupTest::choosingACodeShowsItsFile()
 
     choose(QStringLiteral("xoxox"));
 
-    QCOMPARE(m_form->Memo_show->toPlainText(), shown);
+    QCOMPARE(form()->Memo_show->toPlainText(), shown);
     QCOMPARE(application().takeErrors(), QStringList());
 }
 
@@ -130,12 +123,12 @@ void LookupTest::placeholderEmptiesTheBoxForGood()
 {
     writeReading(QStringLiteral("xxxxx"), "reading");
     choose(QStringLiteral("xxxxx"));
-    QCOMPARE(m_form->Memo_show->toPlainText(), QStringLiteral("reading"));
+    QCOMPARE(form()->Memo_show->toPlainText(), QStringLiteral("reading"));
 
     pressKey(Qt::Key_Up);
 
-    QCOMPARE(m_form->ComboBox->currentText(), reading::PlaceholderEntry);
-    QCOMPARE(m_form->Memo_show->toPlainText(), QString());
+    QCOMPARE(form()->ComboBox->currentText(), reading::PlaceholderEntry);
+    QCOMPARE(form()->Memo_show->toPlainText(), QString());
     QCOMPARE(application().takeErrors(), QStringList());
 }
 
@@ -143,7 +136,7 @@ void LookupTest::emptyFileGivesEmptyBoxAndNoError()
 {
     writeReading(QStringLiteral("ooooo"), QByteArray());
     choose(QStringLiteral("ooooo"));
-    QCOMPARE(m_form->Memo_show->toPlainText(), QString());
+    QCOMPARE(form()->Memo_show->toPlainText(), QString());
     QCOMPARE(application().takeErrors(), QStringList());
 }
 
@@ -153,29 +146,29 @@ void LookupTest::missingFileGivesOneErrorAndAnEmptyBox()
 
     const QStringList errors = application().takeErrors();
     QCOMPARE(errors.size(), 1);
-    const QString fullPath = QDir(m_workingDirectory->path()).filePath(QStringLiteral("oxoxo.txt"));
+    const QString fullPath = QDir(m_window->path()).filePath(QStringLiteral("oxoxo.txt"));
     QVERIFY2(errors.first().contains(fullPath), qPrintable(errors.first()));
     QVERIFY2(errors.first().contains(QString::fromLocal8Bit(strerror(ENOENT))),
              qPrintable(errors.first()));
-    QCOMPARE(m_form->Memo_show->toPlainText(), QString());
-    QCOMPARE(m_form->ComboBox->currentText(), QStringLiteral("oxoxo"));
-    QVERIFY(m_form->isVisible());
+    QCOMPARE(form()->Memo_show->toPlainText(), QString());
+    QCOMPARE(form()->ComboBox->currentText(), QStringLiteral("oxoxo"));
+    QVERIFY(form()->isVisible());
 
     // The window goes on: the next choice works as before.
     writeReading(QStringLiteral("oxoxx"), "next");
     pressKey(Qt::Key_Up);
-    QCOMPARE(m_form->Memo_show->toPlainText(), QStringLiteral("next"));
+    QCOMPARE(form()->Memo_show->toPlainText(), QStringLiteral("next"));
 }
 
 void LookupTest::eachArrowKeyStepRunsOneLookup()
 {
     {
-        const QSignalBlocker quiet(m_form->ComboBox);
-        m_form->ComboBox->setCurrentIndex(0);
+        const QSignalBlocker quiet(form()->ComboBox);
+        form()->ComboBox->setCurrentIndex(0);
     }
     for (int step = 1; step <= 3; ++step)
         pressKey(Qt::Key_Down);
-    QCOMPARE(m_form->ComboBox->currentIndex(), 3);
+    QCOMPARE(form()->ComboBox->currentIndex(), 3);
     QCOMPARE(application().takeErrors().size(), 3);
 }
 

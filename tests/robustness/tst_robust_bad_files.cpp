@@ -3,10 +3,10 @@
 // box; never a hang, a crash or a half-filled box.
 
 #include "FingerprintCodes.h"
+#include "FormInTemporaryDirectory.h"
 #include "TestApplication.h"
 #include "TextDecoding.h"
 #include "TextFile.h"
-#include "Unit1.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,8 +106,9 @@ private slots:
     void fileChangingWhileReadGivesAWholeVersionOrOneError();
 
 private:
-    TestApplication &application() { return static_cast<TestApplication &>(*Application); }
-    QString fixturePath() const { return QDir(m_workingDirectory->path()).filePath(fileName); }
+    TestApplication &application() { return TestApplication::instance(); }
+    TForm1 *form() const { return m_window->form(); }
+    QString fixturePath() const { return QDir(m_window->path()).filePath(fileName); }
     QByteArray nativeFixturePath() const { return QFile::encodeName(fixturePath()); }
     void write(const QString &name, const QByteArray &bytes);
     void make(Fixture fixture);
@@ -117,36 +118,28 @@ private:
     // there was exactly one error naming the file and `because`.
     void verifyOutcome(const QString &text, const QString &because);
 
-    std::unique_ptr<QTemporaryDir> m_workingDirectory;
-    QString m_previousDirectory;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<FormInTemporaryDirectory> m_window;
     std::unique_ptr<HeldFile> m_writer;
 };
 
 void BadReadingFilesTest::init()
 {
-    m_workingDirectory = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_workingDirectory->isValid());
-    m_previousDirectory = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_workingDirectory->path()));
-    m_form = std::make_unique<TForm1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_window = std::make_unique<FormInTemporaryDirectory>();
+    QVERIFY(m_window->isValid());
+    QVERIFY(QTest::qWaitForWindowExposed(form()));
     application().takeErrors();
 }
 
 void BadReadingFilesTest::cleanup()
 {
     m_writer.reset();
-    m_form.reset();
-    QDir::setCurrent(m_previousDirectory);
-    m_workingDirectory.reset();
+    m_window.reset();
     application().takeErrors();
 }
 
 void BadReadingFilesTest::write(const QString &name, const QByteArray &bytes)
 {
-    QFile file(m_workingDirectory->filePath(name));
+    QFile file(m_window->filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
@@ -158,7 +151,7 @@ void BadReadingFilesTest::make(Fixture fixture)
     case Fixture::Missing:
         break;
     case Fixture::Directory:
-        QVERIFY(QDir(m_workingDirectory->path()).mkdir(fileName));
+        QVERIFY(QDir(m_window->path()).mkdir(fileName));
         break;
     case Fixture::Fifo:
         QCOMPARE(::mkfifo(path.constData(), 0600), 0);
@@ -208,16 +201,16 @@ void BadReadingFilesTest::lookUp()
 {
     const int index = int(reading::CodeList().indexOf(code));
     QVERIFY(index > 0);
-    m_form->ComboBox->setCurrentIndex(0);
-    m_form->Memo_show->setPlainText(previousText);
-    m_form->ComboBox->setCurrentIndex(index);
-    QCOMPARE(m_form->ComboBox->currentText(), code);
+    form()->ComboBox->setCurrentIndex(0);
+    form()->Memo_show->setPlainText(previousText);
+    form()->ComboBox->setCurrentIndex(index);
+    QCOMPARE(form()->ComboBox->currentText(), code);
 }
 
 void BadReadingFilesTest::verifyOutcome(const QString &text, const QString &because)
 {
     const QStringList errors = application().takeErrors();
-    const QString shown = m_form->Memo_show->toPlainText();
+    const QString shown = form()->Memo_show->toPlainText();
     if (!text.isNull()) {
         QCOMPARE(errors, QStringList());
         QCOMPARE(shown, text);
@@ -279,7 +272,7 @@ void BadReadingFilesTest::unreadableFileGivesOneError()
         const passwd *nobody = ::getpwnam("nobody");
         if (!nobody)
             QSKIP("running as root and there is no user 'nobody' to look as");
-        QCOMPARE(::chmod(QFile::encodeName(m_workingDirectory->path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_window->path()).constData(), 0755), 0);
         asOrdinaryUser = std::make_unique<FileSystemUser>(nobody->pw_uid);
         if (!asOrdinaryUser->is(nobody->pw_uid))
             QSKIP("running as root without the right to take another file-system user");
@@ -306,7 +299,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
     write(fileName, versions[0]);
 
     const QByteArray path = nativeFixturePath();
-    const QByteArray spare = QFile::encodeName(m_workingDirectory->filePath("xoxox.new"));
+    const QByteArray spare = QFile::encodeName(m_window->filePath("xoxox.new"));
     std::atomic<bool> stop = false;
     std::thread writer([&] {
         for (int round = 0; !stop; ++round) {
@@ -333,7 +326,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
     for (int i = 0; i < 40; ++i) {
         lookUp();
         const QStringList errors = application().takeErrors();
-        const QString shown = m_form->Memo_show->toPlainText();
+        const QString shown = form()->Memo_show->toPlainText();
         if (errors.isEmpty()) {
             QVERIFY2(shown == texts[0] || shown == texts[1],
                      qPrintable(QStringLiteral("a mix of %1 characters").arg(shown.size())));

@@ -11,6 +11,8 @@ class TestApplication : public TApplication {
 public:
     TestApplication(int &argc, char **argv);
 
+    static TestApplication &instance() { return static_cast<TestApplication &>(*Application); }
+
     // The messages of the errors reported since the last call, oldest first.
     QStringList takeErrors();
 
