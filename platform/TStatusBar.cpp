@@ -28,10 +28,13 @@ void TStatusBar::setPanels(const QStringList &texts)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         auto *panel = new QLabel(texts.at(i), this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        addWidget(panel, i == texts.size() - 1 ? 1 : 0);
         m_panels.append(panel);
     }
+    // The panels take their font before the bar lays them out: measured in the window's
+    // face first, their texts would be shaped (and their glyphs loaded) once for nothing.
     useSystemFont();
+    for (qsizetype i = 0; i < m_panels.size(); ++i)
+        addWidget(m_panels.at(i), i == m_panels.size() - 1 ? 1 : 0);
 }
 
 void TStatusBar::changeEvent(QEvent *event)
