@@ -119,8 +119,19 @@ QString TSkinData::SkinKindOf(const QWidget *control) const
 
 bool TSkinData::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form() && event->type() == QEvent::Polish && m_active && !m_applied)
-        reapply();
+    // A form that is shown gets its window (WinIdChange) just before it is polished, and
+    // is complete by then. Skinned there, the form and its controls are polished once,
+    // under the skin; skinned from inside the form's Polish event, the form would be
+    // polished, and its style sheet parsed, a second time right after. Either event
+    // counts once, so a skin that fails is reported once.
+    const bool complete = watched == form() &&
+                          (event->type() == QEvent::Polish ||
+                           (event->type() == QEvent::WinIdChange && form()->windowHandle()));
+    if (complete && !m_formComplete) {
+        m_formComplete = true;
+        if (m_active && !m_applied)
+            reapply();
+    }
     return QObject::eventFilter(watched, event);
 }
 

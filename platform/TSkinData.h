@@ -140,6 +140,10 @@ private:
     QStringList m_skin3rd;
     std::map<QString, QString> m_thirdPartyKinds;
 
+    // Whether the form has been polished or given its window, the first moment its
+    // controls are all there.
+    bool m_formComplete = false;
+
     // What apply() changed, so that remove() can undo exactly that.
     bool m_applied = false;
     QString m_plainStyleSheet;
