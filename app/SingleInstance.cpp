@@ -50,8 +50,10 @@ QByteArrayList GuardDirectories()
 
 InstanceClaim ClaimSingleInstance(const QByteArray &name)
 {
+    const QByteArray runtime = environment("XDG_RUNTIME_DIR");
     for (const QByteArray &directory : GuardDirectories()) {
-        const bool sessionDirectory = directory == environment("XDG_RUNTIME_DIR");
+        // The session's own directory is made by the system; ours are made here.
+        const bool sessionDirectory = !runtime.isEmpty() && directory == runtime;
         if (!(sessionDirectory ? isPrivateDirectory(directory) : makePrivateDirectory(directory)))
             continue;
         // Held open, and so locked, until the process ends; never inherited by the

@@ -10,7 +10,6 @@ TStatusBar::TStatusBar(QWidget *parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
-    useSystemFont();
 }
 
 QStringList TStatusBar::Panels() const
