@@ -1,7 +1,9 @@
 #include "TForm.h"
 
+#include "SongFace.h"
 #include "SysUtils.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -14,6 +16,7 @@ TForm::TForm(QWidget *parent)
 void TForm::Loaded(const PublishedHandlers &handlers)
 {
     applyBorder();
+    resolveFonts();
     bindEvents(handlers);
     m_centreOnShow = property("Position").toString() == QLatin1String("poDesktopCenter");
 }
@@ -32,6 +35,29 @@ void TForm::applyBorder()
 
     if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
         setFixedSize(size());
+}
+
+// The form data names the Windows faces. The form's own font is set first and its controls
+// measure text as soon as they are made, so it gets the installed face at once; controls
+// that set a face of their own get it once the form is loaded.
+void TForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const QFont resolved = songface::Resolved(font());
+        if (resolved.families() != font().families())
+            setFont(resolved);
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::resolveFonts()
+{
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget != this && widget->testAttribute(Qt::WA_SetFont))
+            widget->setFont(songface::Resolved(widget->font()));
+    }
 }
 
 void TForm::bindEvents(const PublishedHandlers &handlers)

@@ -9,7 +9,7 @@
 // the same, so that a frame counts only when it holds more than the root's black-and-white
 // pattern.
 //
-//   startup_probe [--settle MS] PROGRAM [ARGS...]
+//   startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]
 //
 // Prints one line: first_paint_ms=… map_ms=… cpu_ms=… peak_rss_kib=…
 // The program runs in the probe's working directory, with a fresh XDG_RUNTIME_DIR of its
@@ -115,13 +115,18 @@ private:
 int main(int argc, char *argv[])
 {
     int settleMs = 1000;
+    int timeoutS = 20;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--settle") == 0) {
-        settleMs = std::atoi(argv[2]);
-        first = 3;
+    for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
+        if (std::strcmp(argv[first], "--settle") == 0)
+            settleMs = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--timeout") == 0)
+            timeoutS = std::atoi(argv[first + 1]);
+        else
+            break;
     }
-    if (first >= argc)
-        die("usage: startup_probe [--settle MS] PROGRAM [ARGS...]");
+    if (first >= argc || std::strncmp(argv[first], "--", 2) == 0)
+        die("usage: startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]");
 
     Display *display = XOpenDisplay(nullptr);
     if (!display)
@@ -152,9 +157,9 @@ int main(int argc, char *argv[])
     double mapMs = -1;
     double firstPaintMs = -1;
     while (firstPaintMs < 0) {
-        if (millisecondsSince(start) > 20000) {
+        if (millisecondsSince(start) > timeoutS * 1000.0) {
             ::kill(child, SIGKILL);
-            die("no painted window within 20 s");
+            die("no painted window within " + std::to_string(timeoutS) + " s");
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child)
