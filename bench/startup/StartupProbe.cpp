@@ -110,6 +110,14 @@ private:
     std::string m_path;
 };
 
+// Windows of other clients may be input-only or gone by the time the probe watches them
+// (a helper such as dbus-launch makes one); they are not the program's frame, and an X
+// error about them must not end the probe.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,6 +143,7 @@ int main(int argc, char *argv[])
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError))
         die("the X server has no DAMAGE extension");
+    XSetErrorHandler(ignoreError);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -191,10 +200,17 @@ int main(int argc, char *argv[])
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long peakRssKib = statusFieldKib(child, "VmHWM");
+    // A program that does not end when asked is ended after five seconds, so that the probe
+    // never waits for ever.
     ::kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    const Clock::time_point asked = Clock::now();
+    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (millisecondsSince(asked) > 5000)
+            ::kill(child, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     XCloseDisplay(display);
