@@ -1,6 +1,8 @@
 // The pictures built into the program: the banner as libjpeg decodes it, its double-size
-// drawing, pictures that cannot be decoded, the icon, and the maker's host name that the
-// banner, the about page, the status bar and the web links share.
+// drawing and which of the two the window shows (tst_pictures_2x runs this at twice the
+// size), pictures that cannot be decoded (they have no double-size sibling), the icon, and
+// the maker's host name that the banner, the about page, the status bar and the web links
+// share.
 
 #include "JpegDecoder.h"
 #include "TImage.h"
@@ -40,6 +42,7 @@ class PicturesTest : public QObject {
 private slots:
     void bannerIsBaselineColourJpegOfBannerSize();
     void doubleSizeBannerIsDrawnNotStretched();
+    void windowShowsTheBannerDrawnForItsScreen();
     void undecodablePictureIsReportedNotFatal_data();
     void undecodablePictureIsReportedNotFatal();
     void iconIs32BitColour32x32();
@@ -53,9 +56,15 @@ void PicturesTest::bannerIsBaselineColourJpegOfBannerSize()
     QCOMPARE(components, 3);
     QVERIFY(baseline);
     QCOMPARE(DecodeJpeg(jpeg).size(), QSize(466, 73));
+}
 
+void PicturesTest::windowShowsTheBannerDrawnForItsScreen()
+{
     TForm1 form;
-    QCOMPARE(form.Image1->pixmap().size(), QSize(466, 73));
+    const QPixmap shown = form.Image1->pixmap();
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(466, 73));
+    const int scale = form.devicePixelRatioF() >= 1.5 ? 2 : 1;
+    QCOMPARE(shown.size(), QSize(466, 73) * scale);
 }
 
 void PicturesTest::doubleSizeBannerIsDrawnNotStretched()
