@@ -13,6 +13,6 @@ for scale in 1 2; do
     name=screenshot.png
     [ "$scale" -eq 1 ] || name=screenshot@${scale}x.png
     TESSARYN_PROGRAM="$build/tessaryn" TESSARYN_SOURCE_DIR="$root" LC_ALL=C.UTF-8 \
-        TESSARYN_SCALE=$scale TESSARYN_SCREENSHOT="$root/docs/$name" \
+        QT_SCALE_FACTOR=$scale TESSARYN_SCREENSHOT="$root/docs/$name" \
         "$root/tests/with-xvfb.sh" "$build/tests/look/tst_real_window" bannerShowsAndScreenshotIsWritten
 done

@@ -1,7 +1,7 @@
 // The program's window on a real X server: its client area, that it can be neither
-// resized nor maximised, and that the banner shows. TESSARYN_SCALE=2 runs the program at
-// twice the size (QT_SCALE_FACTOR), where the banner must be the one drawn at that size,
-// not the small one stretched. It leaves a screenshot for a person to look at:
+// resized nor maximised, and that the banner shows. Under QT_SCALE_FACTOR=2 the program
+// runs at twice the size, where the banner must be the one drawn at that size, not the
+// small one stretched. It leaves a screenshot for a person to look at:
 // real-window.png (real-window@2x.png at twice the size) in the working directory, or the
 // file TESSARYN_SCREENSHOT names.
 
@@ -76,7 +76,8 @@ private slots:
     void bannerShowsAndScreenshotIsWritten();
 
 private:
-    const int m_scale = std::max(1, qEnvironmentVariableIntValue("TESSARYN_SCALE"));
+    // The program inherits the scale, and the test measures in the same device pixels.
+    const int m_scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
     QTemporaryDir m_runtimeDir;
     QProcess m_program;
     QString m_window;
@@ -87,7 +88,6 @@ void RealWindowTest::initTestCase()
     QVERIFY(m_runtimeDir.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
     m_program.setProcessEnvironment(environment);
     m_program.setWorkingDirectory(qEnvironmentVariable("TESSARYN_SOURCE_DIR") +
                                   QStringLiteral("/data/readings"));
