@@ -66,24 +66,26 @@ QString decodeWithIconv(QByteArrayView bytes, const QByteArray &codeset)
     while (inLeft > 0) {
         if (iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1))
             break;
-        if (errno == E2BIG || outLeft < 4) {
+        // Saved at once: growing the buffer below may change errno.
+        const int error = errno;
+        if (error == E2BIG || outLeft < 4) {
             const qsizetype used = out - outStart;
             text.resize(text.size() + qsizetype(inLeft) + 16);
             outStart = reinterpret_cast<char *>(text.data());
             out = outStart + used;
             outLeft = size_t(text.size()) * 2 - size_t(used);
-            if (errno == E2BIG)
+            if (error == E2BIG)
                 continue;
         }
-        if (errno == EILSEQ) {
+        if (error == EILSEQ) {
             appendReplacement();
             ++in;
             --inLeft;
             iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        } else if (errno == EINVAL) {
+        } else if (error == EINVAL) {
             appendReplacement();
             break;
-        } else if (errno != E2BIG) {
+        } else {
             break;
         }
     }
