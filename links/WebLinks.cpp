@@ -21,9 +21,9 @@ QString WebAddress(WebPage page, const QString &versionText)
     return address + versionText;
 }
 
-void OpenWebPage(QWidget *owner, WebPage page, const QString &versionText)
+void OpenWebPage(WebPage page, const QString &versionText)
 {
-    ShellExecute(owner, WebAddress(page, versionText));
+    ShellExecute(WebAddress(page, versionText));
 }
 
 } // namespace links

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace links {
 
 // The maker's web site; the window shows the same name in its about page and status bar.
@@ -20,6 +18,6 @@ enum class WebPage { Update, OnlineEdition, PartnerSite };
 QString WebAddress(WebPage page, const QString &versionText);
 
 // Hands the page's address to the desktop and returns at once; see ShellExecute.
-void OpenWebPage(QWidget *owner, WebPage page, const QString &versionText);
+void OpenWebPage(WebPage page, const QString &versionText);
 
 } // namespace links
