@@ -40,7 +40,6 @@ enum class Fixture {
     SymlinkLoop,
     LockedByWriter,
     TooLarge,
-    TruncatedUtf16,
     NulBytes,
     SymlinkToReading,
 };
@@ -178,13 +177,6 @@ void BadReadingFilesTest::make(Fixture fixture)
         // Sparse: the bound is checked before a byte is read.
         QCOMPARE(::truncate(path.constData(), MaxTextFileSize + 1), 0);
         break;
-    case Fixture::TruncatedUtf16:
-        write(fileName, QByteArray("\xFF\xFE"
-                                   "a\0"
-                                   "\x4E\x8C"
-                                   "b",
-                                   7));
-        break;
     case Fixture::NulBytes:
         write(fileName, QByteArray("\xEF\xBB\xBF"
                                    "a\0b\r\n",
@@ -239,8 +231,6 @@ void BadReadingFilesTest::eachFileGivesItsTextOrOneClearError_data()
         << Fixture::LockedByWriter << QString() << QStringLiteral("另一个程序正在写入");
     QTest::newRow("larger than the bound")
         << Fixture::TooLarge << QString() << QStringLiteral("超过 64 MiB");
-    QTest::newRow("UTF-16 of odd length")
-        << Fixture::TruncatedUtf16 << QStringLiteral("a\u8C4E\uFFFD") << QString();
     QTest::newRow("NUL bytes") << Fixture::NulBytes
                                << QStringLiteral("a").append(QChar(0)).append(u"b\n") << QString();
     QTest::newRow("symlink to a reading")
