@@ -49,7 +49,7 @@ void TApplication::Initialize()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessaryn"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)
