@@ -15,9 +15,9 @@ inline const QString ProductCode = QStringLiteral("Pavrel");
 
 enum class WebPage { Update, OnlineEdition, PartnerSite };
 
-QString WebAddress(WebPage page, const QString &versionText);
+QString webAddress(WebPage page, const QString &versionText);
 
 // Hands the page's address to the desktop and returns at once; see ShellExecute.
-void OpenWebPage(WebPage page, const QString &versionText);
+void openWebPage(WebPage page, const QString &versionText);
 
 } // namespace links

@@ -102,12 +102,12 @@ void unifyLineBreaks(QString &text)
 
 } // namespace
 
-QByteArray LocaleCodeset()
+QByteArray localeCodeset()
 {
     return QByteArray(nl_langinfo(CODESET));
 }
 
-QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset)
+QString decodeText(QByteArrayView bytes, const QByteArray &codeset)
 {
     QString text;
     if (bytes.startsWith(utf8Bom))
@@ -116,10 +116,10 @@ QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset)
         text = decodeUtf16(QStringDecoder::Utf16LE, bytes.sliced(utf16LeBom.size()));
     else if (bytes.startsWith(utf16BeBom))
         text = decodeUtf16(QStringDecoder::Utf16BE, bytes.sliced(utf16BeBom.size()));
-    else if (localeCodeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
+    else if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
         text = decodeWithQt(QStringDecoder::Utf8, bytes);
     else
-        text = decodeWithIconv(bytes, localeCodeset);
+        text = decodeWithIconv(bytes, codeset);
     unifyLineBreaks(text);
     return text;
 }

@@ -281,7 +281,7 @@ int main(int argc, char *argv[])
     QTemporaryDir workingDirectory;
     if (!workingDirectory.isValid() || !QDir::setCurrent(workingDirectory.path()))
         fail(QStringLiteral("cannot make a working directory"));
-    const QStringList codes = reading::CodeList();
+    const QStringList codes = reading::codeList();
     for (const FileCase &file : fileCases) {
         WriteReadingFile(codes.at(file.firstIndex), file.bytes, 0);
         WriteReadingFile(codes.at(file.firstIndex + 1), file.bytes, 1);

@@ -91,8 +91,8 @@ void LinksTest::versionTextIsReadAtTheClickAndPassedUnchanged()
     m_form->Edit_Softver->setText(version);
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QTest::mouseClick(m_form->Label5, Qt::LeftButton);
-    QCOMPARE(m_opened, QStringList({links::WebAddress(links::WebPage::Update, version),
-                                    links::WebAddress(links::WebPage::OnlineEdition, version)}));
+    QCOMPARE(m_opened, QStringList({links::webAddress(links::WebPage::Update, version),
+                                    links::webAddress(links::WebPage::OnlineEdition, version)}));
     QVERIFY(m_opened.first().endsWith(QStringLiteral("?qq=Pavrel") + version));
 }
 
@@ -123,7 +123,7 @@ void LinksTest::standInXdgOpenGetsTheAddressAsOneArgument()
                                               : QStringList();
     };
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 5, 10000);
-    const QString address = links::WebAddress(links::WebPage::Update, version);
+    const QString address = links::webAddress(links::WebPage::Update, version);
     const QStringList lines = calls();
     for (int call = 0; call < 2; ++call) {
         QCOMPARE(lines.at(call * 2), QStringLiteral("1"));

@@ -72,7 +72,7 @@ void TextDecodingTest::decodes()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, codeset);
     QFETCH(QString, text);
-    QCOMPARE(DecodeText(bytes, codeset), text);
+    QCOMPARE(decodeText(bytes, codeset), text);
 }
 
 QTEST_GUILESS_MAIN(TextDecodingTest)

@@ -191,7 +191,7 @@ void BadReadingFilesTest::make(Fixture fixture)
 
 void BadReadingFilesTest::lookUp()
 {
-    const int index = int(reading::CodeList().indexOf(code));
+    const int index = int(reading::codeList().indexOf(code));
     QVERIFY(index > 0);
     form()->ComboBox->setCurrentIndex(0);
     form()->Memo_show->setPlainText(previousText);
@@ -285,7 +285,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
 {
     QFETCH(bool, inPlace);
     const QByteArray versions[] = {version('a'), version('b')};
-    const QString texts[] = {DecodeText(versions[0], "UTF-8"), DecodeText(versions[1], "UTF-8")};
+    const QString texts[] = {decodeText(versions[0], "UTF-8"), decodeText(versions[1], "UTF-8")};
     write(fileName, versions[0]);
 
     const QByteArray path = nativeFixturePath();
