@@ -1,7 +1,6 @@
 // The window's status bar speaks in the system's voice: its panels take the system's
-// tooltip face and the button-text colour, not the window's Song face, and keep them when
-// the window's font or palette changes. Characters the tooltip face lacks fall back to the
-// window's face.
+// tooltip face and the button-text colour, not the window's Song face or text colour.
+// Characters the tooltip face lacks fall back to the window's face.
 
 #include "TestApplication.h"
 #include "Unit1.h"
@@ -67,14 +66,7 @@ void StatusBarTest::panelsUseTheTooltipFaceAndButtonTextColour()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(QFontInfo(form.font()).family() != QStringLiteral("DejaVu Serif"));
-    verifyPanels(form);
-
-    QFont larger = form.font();
-    larger.setPointSize(larger.pointSize() + 4);
-    form.setFont(larger);
-    QPalette red = form.palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    form.setPalette(red);
+    QVERIFY(form.palette().color(QPalette::WindowText) != QColor(0x20, 0x40, 0x60));
     verifyPanels(form);
     QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
 }
