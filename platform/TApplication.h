@@ -41,7 +41,7 @@ public:
     void Dispatch(const TNotifyEvent &handler, TObject *sender);
 
     // Reports an error through ShowException. An error raised while one is being shown
-    // (by a handler that runs in the error box's event loop) goes to the log instead, so
+    // (by a handler that runs in the error box's event loop) goes to standard error, so
     // boxes never pile up on one another.
     void HandleException(std::exception_ptr error);
 

@@ -1,5 +1,6 @@
 // What an event handler throws reaches the error box once, with a message a person can
-// read; an error raised while an error is being shown goes to the log, not to a second box.
+// read; an error raised while an error is being shown goes to standard error, not to a
+// second box.
 
 #include "SysUtils.h"
 #include "TApplication.h"
@@ -45,7 +46,7 @@ private slots:
 
     void eachErrorIsShownWithItsMessage_data();
     void eachErrorIsShownWithItsMessage();
-    void errorWhileShowingAnErrorGoesToTheLog();
+    void errorWhileShowingAnErrorGoesToStandardError();
 };
 
 void ErrorFunnelTest::eachErrorIsShownWithItsMessage_data()
@@ -70,7 +71,7 @@ void ErrorFunnelTest::eachErrorIsShownWithItsMessage()
     QCOMPARE(application().shown, QStringList{message});
 }
 
-void ErrorFunnelTest::errorWhileShowingAnErrorGoesToTheLog()
+void ErrorFunnelTest::errorWhileShowingAnErrorGoesToStandardError()
 {
     const auto failWith = [](const char *message) {
         return [message](TObject *) { throw Exception(QString::fromUtf8(message)); };
