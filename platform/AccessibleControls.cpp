@@ -179,7 +179,7 @@ QAccessibleInterface *describeControl(const QString &className, QObject *object)
 
 } // namespace
 
-void InstallAccessibleControls()
+void installAccessibleControls()
 {
     QAccessible::installFactory(describeControl);
 }

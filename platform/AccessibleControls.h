@@ -6,4 +6,4 @@
 // read-only and not editable.
 
 // Makes Qt ask for these descriptions; call once before the first form is created.
-void InstallAccessibleControls();
+void installAccessibleControls();

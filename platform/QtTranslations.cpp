@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-std::unique_ptr<QTranslator> InstallQtTranslations(const QLocale &locale)
+std::unique_ptr<QTranslator> installQtTranslations(const QLocale &locale)
 {
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -11,4 +11,4 @@
 // Loads and installs Qt's translation for `locale`, reading only the one file that fits it.
 // Where there is none (C, or a language Qt has no translation for) Qt keeps its English
 // texts and this returns nullptr. The translation stays installed while the result lives.
-std::unique_ptr<QTranslator> InstallQtTranslations(const QLocale &locale);
+std::unique_ptr<QTranslator> installQtTranslations(const QLocale &locale);

@@ -51,7 +51,7 @@ void QtTranslationsTest::qtTextsFollowTheLocale()
     QFETCH(QString, undo);
     QFETCH(QString, selectAll);
 
-    const std::unique_ptr<QTranslator> translation = InstallQtTranslations(QLocale(locale));
+    const std::unique_ptr<QTranslator> translation = installQtTranslations(QLocale(locale));
 
     QMessageBox box(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), ok);
