@@ -101,6 +101,8 @@ check_missing_file() {
 # BUTTON, Qt's own text in the user's language, as a screen reader finds it. The suite's
 # own tools keep their locale; only the program gets LOCALE.
 check_error_box_language() {
+    locale -a | grep -qx "${1%.UTF-8}.utf8" ||
+        fail "the locale $1 is missing; scripts/setup.sh test generates it"
     hide_reading oxoxo
     start_accessibility_bus
     LC_ALL=$1 start_program
