@@ -34,7 +34,7 @@ QString installedFace;
 
 } // namespace
 
-void Install()
+void install()
 {
     if (FcInit())
         FcConfigParseAndLoadFromMemory(
@@ -52,7 +52,7 @@ void Install()
         QFont::insertSubstitutions(name, InstalledFaces);
 }
 
-QFont Resolved(const QFont &font)
+QFont resolved(const QFont &font)
 {
     if (installedFace.isEmpty())
         return font;
@@ -66,9 +66,9 @@ QFont Resolved(const QFont &font)
     }
     if (!changed)
         return font;
-    QFont resolved = font;
-    resolved.setFamilies(families);
-    return resolved;
+    QFont mapped = font;
+    mapped.setFamilies(families);
+    return mapped;
 }
 
 } // namespace songface

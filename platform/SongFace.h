@@ -14,10 +14,10 @@
 namespace songface {
 
 // Loads the rendering rule and resolves the face; call once, before the first font is used.
-void Install();
+void install();
 
 // `font` with the Windows Song face's names replaced by the installed face; unchanged when
 // that face is missing, so that Qt's own fallback still finds a Chinese face.
-QFont Resolved(const QFont &font);
+QFont resolved(const QFont &font);
 
 } // namespace songface

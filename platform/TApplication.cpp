@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "AccessibleControls.h"
+#include "QtTranslations.h"
 #include "SongFace.h"
 #include "SysUtils.h"
 #include "TForm.h"
@@ -40,9 +42,11 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    songface::Install();
+    songface::install();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessaryn"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
+    m_qtTranslations = installQtTranslations(QLocale());
+    installAccessibleControls();
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)
@@ -64,36 +68,27 @@ void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
 {
     if (!handler)
         return;
-    if (m_handlerDepth > 0) {
-        handler(sender);
-        return;
-    }
     std::exception_ptr error;
-    ++m_handlerDepth;
     try {
         handler(sender);
     } catch (...) {
         error = std::current_exception();
     }
-    --m_handlerDepth;
+    // Reported once the handler has unwound, so the error box runs outside the catch.
     if (error)
-        HandleException(sender, error);
+        HandleException(error);
 }
 
-void TApplication::HandleException(TObject *sender, std::exception_ptr error)
+void TApplication::HandleException(std::exception_ptr error)
 {
     const QString message = messageOf(error);
-    // An error raised while an error is being reported must not recurse into another box.
     if (m_handlingException) {
         qWarning("%s", qUtf8Printable(message));
         return;
     }
     m_handlingException = true;
     try {
-        if (OnException)
-            OnException(sender, message);
-        else
-            ShowException(message);
+        ShowException(message);
     } catch (...) {
         qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
     }

@@ -11,10 +11,10 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
+class QTranslator;
 class TForm;
 
 class TApplication {
@@ -24,7 +24,8 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
-    // Prepares fonts and the program icon; call once before creating forms.
+    // Prepares fonts, the program icon, Qt's own texts in the user's language and what
+    // screen readers are told about the controls; call once before creating forms.
     void Initialize();
 
     // Creates a form; the first one created becomes the main form.
@@ -38,31 +39,28 @@ public:
     // Shows the main form and runs the message loop until it closes.
     void Run();
 
-    // Runs an event handler; what it throws goes to HandleException. A handler called
-    // from inside another handler (a click raised by a change event) lets its error
-    // travel up to the outermost one, so that one event gives one error box.
+    // Runs an event handler; what it throws goes to HandleException.
     void Dispatch(const TNotifyEvent &handler, TObject *sender);
 
-    void HandleException(TObject *sender, std::exception_ptr error);
-
-    TForm *MainForm() const { return m_mainForm; }
+    // Reports an error through ShowException. An error raised while one is being shown
+    // (by a handler that runs in the error box's event loop) goes to standard error, so
+    // boxes never pile up on one another.
+    void HandleException(std::exception_ptr error);
 
     // Shown on the taskbar entry and as the caption of error boxes.
     QString Title;
 
-    // When set, receives every error instead of the error box (tests record them here).
-    std::function<void(TObject *Sender, const QString &Message)> OnException;
-
 protected:
+    // Shows one error's message: the error box, or a recorder in tests.
     virtual void ShowException(const QString &message);
 
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 
     QApplication m_qtApplication;
+    std::unique_ptr<QTranslator> m_qtTranslations;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
-    int m_handlerDepth = 0;
     bool m_handlingException = false;
 };
 

@@ -43,7 +43,7 @@ void TForm::applyBorder()
 void TForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        const QFont resolved = songface::Resolved(font());
+        const QFont resolved = songface::resolved(font());
         if (resolved.families() != font().families())
             setFont(resolved);
     }
@@ -56,7 +56,7 @@ void TForm::resolveFonts()
     widgets.prepend(this);
     for (QWidget *widget : std::as_const(widgets)) {
         if (widget != this && widget->testAttribute(Qt::WA_SetFont))
-            widget->setFont(songface::Resolved(widget->font()));
+            widget->setFont(songface::resolved(widget->font()));
     }
 }
 

@@ -6,7 +6,9 @@
 
 WINDOW_TITLE='Tessaryn查询'
 VERSION_TEXT='1.2.20130224'
-ENTRY=$ROOT/usr/share/applications/tessaryn.desktop
+# The desktop entry is the one that starts the program.
+ENTRY=$(grep -l -x 'Exec=tessaryn' "$ROOT"/usr/share/applications/*.desktop 2>/dev/null | head -n 1 || true)
+[ -n "$ENTRY" ] || { echo "no desktop entry under $ROOT/usr/share/applications starts tessaryn" >&2; exit 1; }
 WAIT_SECONDS=${WAIT_SECONDS:-10}
 
 # Client coordinates of control centres, from ui/Unit1.ui. The result box lies inside the
@@ -145,6 +147,30 @@ read_result_box() {
     fi
     BOX=$(xclip -o -selection clipboard -target UTF8_STRING)
     [ "$BOX" != "$MARKER" ] || BOX=
+}
+
+# hide_reading CODE: moves CODE's reading file away; the suite puts it back when the case
+# ends.
+hide_reading() {
+    local file
+    file=$(working_directory)/$1.txt
+    mv "$file" "$CASE_DIR/hidden.txt"
+    echo "$file" >"$CASE_DIR/restore"
+}
+
+# start_accessibility_bus: a session bus of the case's own, on which D-Bus starts the
+# accessibility bus when the program or the reader first asks for it; the program is told
+# to speak to it whether or not a screen reader has been announced. Ending the session bus
+# ends the accessibility bus and its registry with it.
+session_bus_up() {
+    [ -s "$CASE_DIR/session-bus" ]
+}
+start_accessibility_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$CASE_DIR/session-bus" >/dev/null 2>&1 &
+    echo $! >>"$CASE_DIR/pids"
+    wait_until session_bus_up || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$CASE_DIR/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Prints a reading file's text as the box shows it: no byte-order mark, line breaks as LF.

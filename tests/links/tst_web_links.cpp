@@ -1,10 +1,12 @@
 // The update button and the two link labels hand their address, with the version text
 // read at the click, to the desktop: once per click, as one argument, never via a shell.
+// A screen reader's action on them does what a click does.
 
 #include "TestApplication.h"
 #include "Unit1.h"
 #include "WebLinks.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +27,8 @@ private slots:
 
     void clickOpensItsAddress_data();
     void clickOpensItsAddress();
-    void twoClicksMakeTwoRequests();
+    void readerActionOpensItsAddress_data() { clickOpensItsAddress_data(); }
+    void readerActionOpensItsAddress();
     void versionTextIsReadAtTheClickAndPassedUnchanged();
     void standInXdgOpenGetsTheAddressAsOneArgument();
 
@@ -77,12 +80,13 @@ void LinksTest::clickOpensItsAddress()
     QCOMPARE(m_opened, QStringList{address});
 }
 
-void LinksTest::twoClicksMakeTwoRequests()
+void LinksTest::readerActionOpensItsAddress()
 {
-    QTest::mouseClick(m_form->Label6, Qt::LeftButton);
-    QTest::mouseClick(m_form->Label6, Qt::LeftButton);
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0), m_opened.at(1));
+    QFETCH(QString, controlName);
+    QFETCH(QString, address);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control(controlName));
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_opened, QStringList{address});
 }
 
 void LinksTest::versionTextIsReadAtTheClickAndPassedUnchanged()
@@ -91,12 +95,12 @@ void LinksTest::versionTextIsReadAtTheClickAndPassedUnchanged()
     m_form->Edit_Softver->setText(version);
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QTest::mouseClick(m_form->Label5, Qt::LeftButton);
-    QCOMPARE(m_opened, QStringList({links::WebAddress(links::WebPage::Update, version),
-                                    links::WebAddress(links::WebPage::OnlineEdition, version)}));
+    QCOMPARE(m_opened, QStringList({links::webAddress(links::WebPage::Update, version),
+                                    links::webAddress(links::WebPage::OnlineEdition, version)}));
     QVERIFY(m_opened.first().endsWith(QStringLiteral("?qq=Pavrel") + version));
 }
 
-// The desktop's own route: Qt starts the first xdg-open on PATH, detached.
+// The desktop's own route: Qt starts the first xdg-open on PATH, detached, once per click.
 void LinksTest::standInXdgOpenGetsTheAddressAsOneArgument()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
@@ -123,7 +127,7 @@ void LinksTest::standInXdgOpenGetsTheAddressAsOneArgument()
                                               : QStringList();
     };
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 5, 10000);
-    const QString address = links::WebAddress(links::WebPage::Update, version);
+    const QString address = links::webAddress(links::WebPage::Update, version);
     const QStringList lines = calls();
     for (int call = 0; call < 2; ++call) {
         QCOMPARE(lines.at(call * 2), QStringLiteral("1"));
