@@ -13,7 +13,7 @@ if [ -z "$profile" ]; then
     profile=$(mktemp)
     trap 'rm -f "$profile"' EXIT
 fi
-"$probe" --settle 0 --timeout 300 valgrind --tool=callgrind --callgrind-out-file="$profile" \
+DBUS_SESSION_BUS_ADDRESS=disabled: "$probe" --settle 0 --timeout 300 valgrind --tool=callgrind --callgrind-out-file="$profile" \
     --dump-instr=no "$program" >/dev/null 2>&1 || true
 sed -n 's/^totals: *\([0-9]*\).*/instructions=\1/p; s/^summary: *\([0-9]*\).*/instructions=\1/p' \
     "$profile" | head -1 | grep . || { echo "count-instructions: no profile from $program" >&2; exit 1; }
