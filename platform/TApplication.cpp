@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "SessionEnd.h"
 #include "SysUtils.h"
 #include "TForm.h"
 
@@ -28,6 +29,7 @@ QString messageOf(std::exception_ptr error)
 
 TApplication::TApplication(int &argc, char **argv)
     : m_qtApplication(argc, argv)
+    , m_sessionEnd(std::make_unique<SessionEnd>())
 {
     Application = this;
 }
@@ -64,7 +66,9 @@ void TApplication::Run()
     if (!m_mainForm)
         return;
     m_mainForm->show();
+    SessionEnd::setMessageLoopRunning(true);
     QApplication::exec();
+    SessionEnd::setMessageLoopRunning(false);
 }
 
 void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
