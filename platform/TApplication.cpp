@@ -3,6 +3,7 @@
 #include "SessionEnd.h"
 #include "SysUtils.h"
 #include "TForm.h"
+#include "TextDecoding.h"
 
 #include <QFont>
 #include <QIcon>
@@ -19,7 +20,7 @@ QString messageOf(std::exception_ptr error)
     } catch (const Exception &e) {
         return e.Message;
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return DecodeSystemText(e.what());
     } catch (...) {
         return QStringLiteral("发生了未知错误。");
     }

@@ -105,6 +105,13 @@ QByteArray LocaleCodeset()
     return QByteArray(nl_langinfo(CODESET));
 }
 
+QString DecodeSystemText(QByteArrayView bytes, const QByteArray &localeCodeset)
+{
+    if (localeCodeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
+        return decodeWithQt(QStringDecoder::Utf8, bytes);
+    return decodeWithIconv(bytes, localeCodeset);
+}
+
 QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset)
 {
     QString text;

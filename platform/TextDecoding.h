@@ -14,3 +14,7 @@
 QByteArray LocaleCodeset();
 
 QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());
+
+// Text that comes from the system, such as an error reason or a file path: it is in the
+// locale's character set, whatever that is, with no byte-order mark and lines kept as given.
+QString DecodeSystemText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());

@@ -11,7 +11,7 @@ run_packages=(
     xvfb xauth x11-utils x11vnc
 )
 test_packages=(
-    xdotool xclip imagemagick
+    xdotool xclip imagemagick locales openbox
     clang libclang-rt-14-dev
     libbenchmark-dev libxdamage-dev
     desktop-file-utils appstream dpkg-dev file fakeroot
