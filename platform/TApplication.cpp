@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "LegacyWindowTitle.h"
 #include "SessionEnd.h"
 #include "SysUtils.h"
 #include "TForm.h"
@@ -115,5 +116,7 @@ void TApplication::HandleException(TObject *sender, std::exception_ptr error)
 void TApplication::ShowException(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
+    box.winId(); // its native window, so the title in it reads right before it shows
+    FixLegacyWindowTitle(&box);
     box.exec();
 }

@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "FrameExtents.h"
+#include "LegacyWindowTitle.h"
 #include "SysUtils.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ void TForm::bindEvents(const PublishedHandlers &handlers)
 
 void TForm::showEvent(QShowEvent *event)
 {
+    FixLegacyWindowTitle(this);
     if (m_centreOnShow) {
         m_centreOnShow = false;
         centreOnScreen();
