@@ -57,7 +57,8 @@ bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_
 QMargins FrameExtentsBeforeMapping(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // Other platforms (offscreen) may answer too, with no connection.
+    if (!x11 || !x11->connection())
         return {};
     xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());

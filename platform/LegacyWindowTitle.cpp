@@ -28,7 +28,8 @@ void FixLegacyWindowTitle(QWidget *window)
     if (LocaleCodeset().compare("UTF-8", Qt::CaseInsensitive) == 0)
         return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // Other platforms (offscreen) may answer too, with no connection.
+    if (!x11 || !x11->connection())
         return;
     xcb_connection_t *connection = x11->connection();
     const QByteArray title = window->windowTitle().toUtf8();

@@ -5,7 +5,7 @@
 #   tests/with-xvfb.sh [--screen WIDTHxHEIGHT] [--wm openbox] COMMAND [ARGS...]
 # --screen sets the screen's size (1280x1024 by default). --wm openbox starts Debian's
 # openbox on the server with the suite's own configuration (tests/openbox-rc.xml), and
-# the command starts once it manages windows; TESSARYN_WM tells the command which one runs.
+# the command starts once it manages windows. TESSARYN_WM tells the command which one runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 screen=1280x1024 wm=none
@@ -22,7 +22,7 @@ case "$wm" in
 esac
 
 scratch=$(mktemp -d)
-server= manager=
+server='' manager=''
 cleanup() {
     [ -z "$manager" ] || { kill "$manager" 2>/dev/null || true; wait "$manager" 2>/dev/null || true; }
     [ -z "$server" ] || { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }
@@ -38,7 +38,8 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 [ -s "$scratch/display" ] || { echo "Xvfb did not report its display" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$scratch/display")" QT_QPA_PLATFORM=xcb TESSARYN_WM=$wm
+DISPLAY=":$(tr -d '\n' <"$scratch/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb TESSARYN_WM=$wm
 unset WAYLAND_DISPLAY
 
 if [ "$wm" = openbox ]; then

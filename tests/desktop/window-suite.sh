@@ -126,6 +126,7 @@ check_gb18030_reason() {
     expected=$(chinese_missing_file_reason)
     [[ $expected == *文件* ]] || fail "the system gives no Chinese reason: $expected"
     hide_reading "$1"
+    # shellcheck disable=SC2034 # start_program reads it
     PROGRAM_ENVIRONMENT=(LOCPATH="$LOCALES" LC_ALL=zh_CN.GB18030 LANGUAGE=)
     start_and_wait
     choose_code "type $1"
@@ -174,8 +175,9 @@ check_centred() {
     dx=$((2 * (WINDOW_X - left) + left + WINDOW_WIDTH + right - screen_width))
     dy=$((2 * (WINDOW_Y - top) + top + WINDOW_HEIGHT + bottom - screen_height))
     # dx and dy are twice the offset from the centre.
-    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+    if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then
         fail "the frame ($left $right $top $bottom) around ${WINDOW_WIDTH}x$WINDOW_HEIGHT+$WINDOW_X+$WINDOW_Y is off the centre of ${screen_width}x$screen_height by $((dx / 2)),$((dy / 2))"
+    fi
 }
 
 check_exit_button() {
@@ -278,5 +280,5 @@ for row in "${CASES[@]}"; do
     fi
 done
 [ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
-echo "$((ran - failed)) of $ran cases passed"
+echo "$((ran - failed)) of $ran cases passed (window manager: ${TESSARYN_WM:-unknown})"
 [ "$failed" -eq 0 ]
