@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <QByteArrayList>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>

@@ -54,7 +54,7 @@ bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_
 
 } // namespace
 
-QMargins FrameExtentsBeforeMapping(QWidget *window)
+QMargins frameExtentsBeforeMapping(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // Other platforms (offscreen) may answer too, with no connection.

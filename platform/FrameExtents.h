@@ -11,4 +11,4 @@ class QWidget;
 // The frame that the window manager will give `window`, in the window's own pixels, asked
 // through _NET_REQUEST_FRAME_EXTENTS before the window is mapped. No frame when there is
 // no X11 display, no window manager, or one that does not answer in time.
-QMargins FrameExtentsBeforeMapping(QWidget *window);
+QMargins frameExtentsBeforeMapping(QWidget *window);

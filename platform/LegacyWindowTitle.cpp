@@ -23,9 +23,9 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-void FixLegacyWindowTitle(QWidget *window)
+void fixLegacyWindowTitle(QWidget *window)
 {
-    if (LocaleCodeset().compare("UTF-8", Qt::CaseInsensitive) == 0)
+    if (localeCodeset().compare("UTF-8", Qt::CaseInsensitive) == 0)
         return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // Other platforms (offscreen) may answer too, with no connection.

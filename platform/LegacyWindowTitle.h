@@ -9,4 +9,4 @@ class QWidget;
 
 // Writes `window`'s title into WM_NAME as UTF-8, labelled so, where the locale's character
 // set is not UTF-8. Call once the native window exists.
-void FixLegacyWindowTitle(QWidget *window);
+void fixLegacyWindowTitle(QWidget *window);

@@ -21,7 +21,7 @@ QString messageOf(std::exception_ptr error)
     } catch (const Exception &e) {
         return e.Message;
     } catch (const std::exception &e) {
-        return DecodeSystemText(e.what());
+        return decodeSystemText(e.what());
     } catch (...) {
         return QStringLiteral("发生了未知错误。");
     }
@@ -53,7 +53,7 @@ void TApplication::Initialize()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessaryn"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)
@@ -77,36 +77,27 @@ void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
 {
     if (!handler)
         return;
-    if (m_handlerDepth > 0) {
-        handler(sender);
-        return;
-    }
     std::exception_ptr error;
-    ++m_handlerDepth;
     try {
         handler(sender);
     } catch (...) {
         error = std::current_exception();
     }
-    --m_handlerDepth;
+    // Reported once the handler has unwound, so the error box runs outside the catch.
     if (error)
-        HandleException(sender, error);
+        HandleException(error);
 }
 
-void TApplication::HandleException(TObject *sender, std::exception_ptr error)
+void TApplication::HandleException(std::exception_ptr error)
 {
     const QString message = messageOf(error);
-    // An error raised while an error is being reported must not recurse into another box.
     if (m_handlingException) {
         qWarning("%s", qUtf8Printable(message));
         return;
     }
     m_handlingException = true;
     try {
-        if (OnException)
-            OnException(sender, message);
-        else
-            ShowException(message);
+        ShowException(message);
     } catch (...) {
         qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
     }
@@ -117,6 +108,6 @@ void TApplication::ShowException(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
     box.winId(); // its native window, so the title in it reads right before it shows
-    FixLegacyWindowTitle(&box);
+    fixLegacyWindowTitle(&box);
     box.exec();
 }

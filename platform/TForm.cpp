@@ -60,7 +60,7 @@ void TForm::bindEvents(const PublishedHandlers &handlers)
 
 void TForm::showEvent(QShowEvent *event)
 {
-    FixLegacyWindowTitle(this);
+    fixLegacyWindowTitle(this);
     if (m_centreOnShow) {
         m_centreOnShow = false;
         centreOnScreen();
@@ -75,7 +75,7 @@ void TForm::centreOnScreen()
     const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shownOn)
         return;
-    const QMargins frame = FrameExtentsBeforeMapping(this);
+    const QMargins frame = frameExtentsBeforeMapping(this);
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(shownOn->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));

@@ -11,10 +11,10 @@
 #include <QString>
 
 // The character set of the current locale (nl_langinfo(CODESET)), e.g. "UTF-8" or "GB18030".
-QByteArray LocaleCodeset();
+QByteArray localeCodeset();
 
-QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());
+QString decodeText(QByteArrayView bytes, const QByteArray &codeset = localeCodeset());
 
 // Text that comes from the system, such as an error reason or a file path: it is in the
 // locale's character set, whatever that is, with no byte-order mark and lines kept as given.
-QString DecodeSystemText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());
+QString decodeSystemText(QByteArrayView bytes, const QByteArray &codeset = localeCodeset());

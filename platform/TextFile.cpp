@@ -33,7 +33,7 @@ private:
 // The system's messages are in the locale's character set, like everything it names.
 QString systemReason(int error)
 {
-    return DecodeSystemText(std::strerror(error));
+    return decodeSystemText(std::strerror(error));
 }
 
 // The file's full path as the system spells it. The working directory's name is kept as
@@ -93,10 +93,10 @@ QByteArray readAll(const QString &path, int fd, qint64 sizeHint)
 
 } // namespace
 
-QString LoadTextFile(const QString &fileName)
+QString loadTextFile(const QString &fileName)
 {
     const QByteArray systemPath = fullPath(fileName);
-    const QString path = DecodeSystemText(systemPath);
+    const QString path = decodeSystemText(systemPath);
     const int fd = ::open(systemPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         fail(path, systemReason(errno));
@@ -113,5 +113,5 @@ QString LoadTextFile(const QString &fileName)
     if (status.st_size > MaxTextFileSize)
         fail(path, tooLargeReason());
 
-    return DecodeText(readAll(path, fd, status.st_size));
+    return decodeText(readAll(path, fd, status.st_size));
 }

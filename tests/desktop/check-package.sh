@@ -2,12 +2,13 @@
 # Builds the Debian package from a build directory, unpacks it into a scratch root and
 # checks what a desktop needs from it: the files in their places, dependencies found from
 # the linked libraries plus the font, and a desktop entry and metainfo that validate.
-#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR
-# The package goes to OUT_DIR/package, the unpacked tree to OUT_DIR/root.
+#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID
+# The package goes to OUT_DIR/package, the unpacked tree to OUT_DIR/root. APP_ID is the
+# program's id, which names its desktop entry, metainfo and icon.
 set -euo pipefail
 
-[ $# -eq 3 ] || { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR" >&2; exit 2; }
-build=$1 out=$2 source=$3
+[ $# -eq 4 ] || { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR APP_ID" >&2; exit 2; }
+build=$1 out=$2 source=$3 id=$4
 
 fail() {
     echo "$*" >&2
@@ -34,30 +35,31 @@ done
 dpkg -x "$deb" "$out/root"
 root=$out/root
 # Exactly these files besides the readings: nothing missing, nothing stray.
-expected='/usr/bin/tessaryn
-/usr/share/applications/tessaryn.desktop
-/usr/share/icons/hicolor/32x32/apps/tessaryn.png
-/usr/share/metainfo/tessaryn.metainfo.xml'
+expected="/usr/bin/tessaryn
+/usr/share/applications/$id.desktop
+/usr/share/icons/hicolor/32x32/apps/$id.png
+/usr/share/metainfo/$id.metainfo.xml"
 files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds, besides the readings:
 $files"
 [ -x "$root/usr/bin/tessaryn" ] || fail "/usr/bin/tessaryn is not executable"
-file -b "$root/usr/share/icons/hicolor/32x32/apps/tessaryn.png" | grep -q 'PNG image data, 32 x 32' ||
+file -b "$root/usr/share/icons/hicolor/32x32/apps/$id.png" | grep -q 'PNG image data, 32 x 32' ||
     fail "the icon is not a 32x32 PNG"
 diff -r "$source/data/readings" "$root/usr/share/tessaryn/readings" ||
     fail "the installed reading files differ from data/readings"
 
-entry=$root/usr/share/applications/tessaryn.desktop
+entry=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 value() {
     sed -n "s/^$1=//p" "$entry"
 }
 [ "$(value Path)" = /usr/share/tessaryn/readings ] || fail "Path= is $(value Path)"
 [ "$(value Exec)" = tessaryn ] || fail "Exec= is $(value Exec)"
-[ "$(value Icon)" = tessaryn ] || fail "Icon= is $(value Icon)"
+[ "$(value Icon)" = "$id" ] || fail "Icon= is $(value Icon), not $id"
 warnings=$(desktop-file-validate "$entry" 2>&1) || true
 [ -z "$warnings" ] || fail "desktop-file-validate: $warnings"
-appstreamcli validate --no-net "$root/usr/share/metainfo/tessaryn.metainfo.xml" ||
-    fail "appstreamcli rejects the metainfo"
-grep -q '<launchable type="desktop-id">tessaryn.desktop</launchable>' \
-    "$root/usr/share/metainfo/tessaryn.metainfo.xml" || fail "the metainfo does not launch tessaryn.desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
 echo "unpacked into $root; desktop entry and metainfo are valid"

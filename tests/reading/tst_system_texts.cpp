@@ -56,7 +56,7 @@ QString SystemTextsTest::missingFileError(const char *locale, const QByteArray &
     if (::mkdir(folder.constData(), 0700) != 0 || ::chdir(folder.constData()) != 0)
         return QStringLiteral("no folder");
     try {
-        LoadTextFile(QStringLiteral("oxoxo.txt"));
+        loadTextFile(QStringLiteral("oxoxo.txt"));
     } catch (const EFOpenError &error) {
         return error.Message;
     }
