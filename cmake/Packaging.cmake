@@ -1,6 +1,7 @@
 # The Debian package, built with `cpack -G DEB` in the build directory. Its dependencies
 # come from the shared libraries the program links (dpkg-shlibdeps), plus what it uses
-# without linking: the Song-style font its window asks for, and xdg-open for the links.
+# without linking: the Song-style font its window asks for, Qt's own translations for its
+# dialog and menu texts, and xdg-open for the links.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaryn)
 set(CPACK_PACKAGE_VENDOR Velloria)
@@ -19,7 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 code: each finger, from the thumb on, is a whorl (o) or a loop (x).
 The readings are in Chinese.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -1,6 +1,8 @@
 #include "TApplication.h"
 
+#include "AccessibleControls.h"
 #include "LegacyWindowTitle.h"
+#include "QtTranslations.h"
 #include "SessionEnd.h"
 #include "SysUtils.h"
 #include "TForm.h"
@@ -54,6 +56,8 @@ void TApplication::Initialize()
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
+    m_qtTranslations = installQtTranslations(QLocale());
+    installAccessibleControls();
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QTranslator;
 class SessionEnd;
 class TForm;
 
@@ -25,7 +26,8 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
-    // Prepares fonts and the program icon; call once before creating forms.
+    // Prepares fonts, the program icon, Qt's own texts in the user's language and what
+    // screen readers are told about the controls; call once before creating forms.
     void Initialize();
 
     // Creates a form; the first one created becomes the main form.
@@ -59,6 +61,7 @@ private:
 
     QApplication m_qtApplication;
     std::unique_ptr<SessionEnd> m_sessionEnd;
+    std::unique_ptr<QTranslator> m_qtTranslations;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_handlingException = false;

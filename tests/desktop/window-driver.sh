@@ -62,14 +62,11 @@ start_program() {
     done
     [[ ${command[0]} == /* ]] && command[0]=$ROOT${command[0]}
     (cd "$(working_directory)" &&
-        exec env "${PROGRAM_ENVIRONMENT[@]}" PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" \
-            "${command[@]}") \
+        exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" "${command[@]}") \
         </dev/null >>"$CASE_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
 }
-# Settings only the program gets, NAME=VALUE each, e.g. its locale.
-PROGRAM_ENVIRONMENT=()
 
 # The visible windows of the program PID named like the main window, one id a line.
 program_windows() {
@@ -165,6 +162,30 @@ read_result_box() {
     fi
     BOX=$(xclip -o -selection clipboard -target UTF8_STRING)
     [ "$BOX" != "$MARKER" ] || BOX=
+}
+
+# hide_reading CODE: moves CODE's reading file away; the suite puts it back when the case
+# ends.
+hide_reading() {
+    local file
+    file=$(working_directory)/$1.txt
+    mv "$file" "$CASE_DIR/hidden.txt"
+    echo "$file" >"$CASE_DIR/restore"
+}
+
+# start_accessibility_bus: a session bus of the case's own, on which D-Bus starts the
+# accessibility bus when the program or the reader first asks for it; the program is told
+# to speak to it whether or not a screen reader has been announced. Ending the session bus
+# ends the accessibility bus and its registry with it.
+session_bus_up() {
+    [ -s "$CASE_DIR/session-bus" ]
+}
+start_accessibility_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$CASE_DIR/session-bus" >/dev/null 2>&1 &
+    echo $! >>"$CASE_DIR/pids"
+    wait_until session_bus_up || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$CASE_DIR/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Prints a reading file's text as the box shows it: no byte-order mark, line breaks as LF.
