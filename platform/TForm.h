@@ -39,6 +39,7 @@ private:
     void applyBorder();
     void resolveFonts();
     void bindEvents(const PublishedHandlers &handlers);
+    void centreOnScreen();
 
     bool m_centreOnShow = false;
 };
