@@ -3,11 +3,16 @@
 #include "SysUtils.h"
 #include "TApplication.h"
 
+#include "skin/SkinStyle.h"
+
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMenu>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -201,28 +206,50 @@ void TSkinData::apply()
 {
     remove();
     QWidget *owner = form();
-    QFile file(m_stream);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_stream).isDir())
         throw Exception(QStringLiteral("找不到皮肤“%1”：%2").arg(m_store, m_stream));
-    const QString sheet = QString::fromUtf8(file.readAll());
-
+    if (!m_style) {
+        m_style = new SkinStyle;
+        m_style->setParent(this);
+    }
     QList<QWidget *> controls = owner->findChildren<QWidget *>();
     controls.prepend(owner);
     for (QWidget *control : std::as_const(controls)) {
         const QString kind = SkinKindOf(control);
-        if (!kind.isEmpty()) {
-            control->setProperty(SkinProperty, kind);
-            m_marked.append(control);
-        }
+        if (!kind.isEmpty())
+            skin(control, kind);
     }
-    m_plainStyleSheet = owner->styleSheet();
-    owner->setStyleSheet(m_plainStyleSheet + QLatin1Char('\n') + sheet);
     m_applied = true;
     qApp->installEventFilter(this);
 }
 
+// The parts Qt makes inside a control and draws with their own style: the tab bar of a page
+// control and the list a drop-down list opens.
+static QList<QWidget *> drawnParts(QWidget *control)
+{
+    if (auto *pages = qobject_cast<QTabWidget *>(control))
+        return {pages->tabBar()};
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return {combo->view()};
+    return {};
+}
+
+void TSkinData::skin(QWidget *control, const QString &kind)
+{
+    control->setProperty(SkinProperty, kind);
+    QList<QWidget *> widgets = drawnParts(control);
+    widgets.prepend(control);
+    for (QWidget *widget : std::as_const(widgets)) {
+        QStyle *own = widget->testAttribute(Qt::WA_SetStyle) ? widget->style() : nullptr;
+        if (own)
+            SkinStyle::keepOwnStyle(widget, own);
+        widget->setStyle(m_style);
+        m_skinned.append(Skinned{widget, own});
+    }
+}
+
 // A text box makes its context menu when it is asked for, long after the form was skinned;
-// the menu is marked before it is polished, so the skin's rule for it applies.
+// the menu is skinned when it is polished.
 void TSkinData::markPopup(QObject *watched)
 {
     auto *menu = qobject_cast<QMenu *>(watched);
@@ -232,10 +259,8 @@ void TSkinData::markPopup(QObject *watched)
     while (owner && owner != form())
         owner = owner->parentWidget();
     const QString kind = owner ? SkinKindOf(menu) : QString();
-    if (!kind.isEmpty()) {
-        menu->setProperty(SkinProperty, kind);
-        m_marked.append(menu);
-    }
+    if (!kind.isEmpty())
+        skin(menu, kind);
 }
 
 void TSkinData::remove()
@@ -244,42 +269,12 @@ void TSkinData::remove()
         return;
     m_applied = false;
     qApp->removeEventFilter(this);
-    for (const QPointer<QWidget> &control : std::as_const(m_marked)) {
-        if (control)
-            control->setProperty(SkinProperty, QVariant());
+    for (const Skinned &skinned : std::as_const(m_skinned)) {
+        if (!skinned.widget)
+            continue;
+        skinned.widget->setProperty(SkinProperty, QVariant());
+        SkinStyle::keepOwnStyle(skinned.widget, nullptr);
+        skinned.widget->setStyle(skinned.ownStyle);
     }
-    m_marked.clear();
-    if (QWidget *owner = form()) {
-        owner->setStyleSheet(m_plainStyleSheet);
-        restoreFontInheritance(owner);
-    }
-}
-
-// Qt leaves a widget that was once under a style sheet marked as styled, and such a widget
-// no longer inherits its parent's font. Where no style sheet is left, clear the mark and
-// hand the form's font down again.
-void TSkinData::restoreFontInheritance(QWidget *owner)
-{
-    const auto styled = [owner](const QWidget *widget) {
-        for (; widget; widget = widget->parentWidget()) {
-            if (!widget->styleSheet().isEmpty())
-                return true;
-            if (widget == owner)
-                break;
-        }
-        return false;
-    };
-    if (!qApp->styleSheet().isEmpty())
-        return;
-    QList<QWidget *> widgets = owner->findChildren<QWidget *>();
-    widgets.prepend(owner);
-    for (QWidget *widget : std::as_const(widgets)) {
-        if (!styled(widget))
-            widget->setAttribute(Qt::WA_StyleSheet, false);
-    }
-    const QFont font = owner->font();
-    const bool explicitFont = owner->testAttribute(Qt::WA_SetFont);
-    owner->setFont(QFont());
-    if (explicitFont)
-        owner->setFont(font);
+    m_skinned.clear();
 }

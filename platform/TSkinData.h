@@ -17,6 +17,9 @@
 
 #include <map>
 
+class QStyle;
+class SkinStyle;
+
 class TSkinData : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE setActive)
@@ -129,8 +132,8 @@ private:
     void reapply();
     void apply();
     void remove();
+    void skin(QWidget *control, const QString &kind);
     void markPopup(QObject *watched);
-    static void restoreFontInheritance(QWidget *owner);
 
     bool m_active = false;
     TSkinFormType m_formType = sfMainform;
@@ -151,8 +154,12 @@ private:
 
     // What apply() changed, so that remove() can undo exactly that.
     bool m_applied = false;
-    QString m_plainStyleSheet;
-    QList<QPointer<QWidget>> m_marked;
+    struct Skinned {
+        QPointer<QWidget> widget;
+        QPointer<QStyle> ownStyle;
+    };
+    QList<Skinned> m_skinned;
+    SkinStyle *m_style = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSkinData::TSkinControls)

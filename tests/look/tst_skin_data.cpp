@@ -64,7 +64,7 @@ struct Fixture {
         derivedButton->setObjectName(QStringLiteral("derivedButton"));
         label->setObjectName(QStringLiteral("label"));
         memo->setObjectName(QStringLiteral("memo"));
-        skin->setSkinStream(QStringLiteral(":/skins/good/skin.qss"));
+        skin->setSkinStream(QStringLiteral(":/skins/good"));
         skin->setSkinControls(TSkinData::xcButton | TSkinData::xcPanel);
         skin->setDisableTag(99);
         skin->setSkin3rd({QStringLiteral("TFancyPanel=Panel")});
@@ -213,14 +213,14 @@ void SkinDataTest::activeOffRestoresThePlainLook()
 void SkinDataTest::missingSkinIsReportedAndLeavesThePlainLook()
 {
     Fixture fixture;
-    fixture.skin->setSkinStream(QStringLiteral(":/skins/none/skin.qss"));
+    fixture.skin->setSkinStream(QStringLiteral(":/skins/none"));
     fixture.skin->setActive(true);
     fixture.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
 
     const QStringList errors = TestApplication::instance().takeErrors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none/skin.qss")),
+    QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none")),
              qPrintable(errors.first()));
     QCOMPARE(skinOf(fixture.plainButton), QString());
     QVERIFY(fixture.form.styleSheet().isEmpty());

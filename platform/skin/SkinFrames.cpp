@@ -1,0 +1,76 @@
+#include "GoodSkin.h"
+#include "SkinPainting.h"
+#include "SkinStyle.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+void SkinStyle::drawTextBoxFrame(const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget)
+{
+    using namespace GoodSkin;
+    const QRect rect = option->rect;
+    if (widget && widget->property("skin").toString() == QLatin1String("panel")) {
+        SkinPainting::fillFace(painter, rect, PanelFace);
+        SkinPainting::drawBorder(painter, rect, PanelLine);
+        return;
+    }
+    if (qobject_cast<const QAbstractItemView *>(widget)) {
+        SkinPainting::drawBorder(painter, rect, ListLine);
+        return;
+    }
+    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    if (frame && frame->lineWidth == 0)
+        return;
+    if (frame && frame->frameShape == QFrame::NoFrame)
+        return;
+    if (!frame || frame->frameShape == QFrame::NoFrame)
+        SkinPainting::fillFace(painter, rect, option->palette.base());
+    const bool focused = (option->state & State_HasFocus) && (option->state & State_Enabled);
+    SkinPainting::drawBorder(painter, rect, focused ? Seal : ButtonLine);
+}
+
+void SkinStyle::drawGroupBox(const QStyleOptionGroupBox *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    SkinPainting::drawBorder(painter, option->rect, GoodSkin::GroupLine, GoodSkin::ButtonRadius,
+                             GoodSkin::ButtonRadius);
+    if (option->text.isEmpty())
+        return;
+    const QRect label = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+    drawItemText(painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                 option->palette, option->state & State_Enabled, option->text,
+                 QPalette::WindowText);
+}
+
+void SkinStyle::drawStatusBar(const QStyleOption *option, QPainter *painter)
+{
+    const QRect rect = option->rect;
+    painter->fillRect(rect, SkinPainting::verticalGradient(rect, GoodSkin::StatusBarFace));
+    painter->fillRect(rect.x(), rect.y(), rect.width(), 1, GoodSkin::PaneLine);
+}
+
+void SkinStyle::drawMenuFrame(const QStyleOption *option, QPainter *painter)
+{
+    SkinPainting::drawBorder(painter, option->rect, GoodSkin::ListLine);
+}
+
+// A chosen entry is a flat seal-red bar with light text.
+void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    const bool chosen = (option->state & State_Selected) && (option->state & State_Enabled) &&
+                        option->menuItemType != QStyleOptionMenuItem::Separator;
+    if (!chosen) {
+        QProxyStyle::drawControl(CE_MenuItem, option, painter, widget);
+        return;
+    }
+    painter->fillRect(option->rect, GoodSkin::Seal);
+    QStyleOptionMenuItem item = *option;
+    item.state &= ~State_Selected;
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        item.palette.setColor(role, GoodSkin::SelectedText);
+    item.palette.setBrush(QPalette::Window, Qt::NoBrush);
+    QProxyStyle::drawControl(CE_MenuItem, &item, painter, widget);
+}
