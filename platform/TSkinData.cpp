@@ -230,7 +230,7 @@ static QList<QWidget *> drawnParts(QWidget *control)
     if (auto *pages = qobject_cast<QTabWidget *>(control))
         return {pages->tabBar()};
     if (auto *combo = qobject_cast<QComboBox *>(control))
-        return {combo->view()};
+        return {combo->view(), combo->view()->parentWidget()};
     return {};
 }
 

@@ -15,7 +15,9 @@ void SkinStyle::drawTextBoxFrame(const QStyleOption *option, QPainter *painter,
         SkinPainting::drawBorder(painter, rect, PanelLine);
         return;
     }
-    if (qobject_cast<const QAbstractItemView *>(widget)) {
+    // The list a drop-down opens, and the frame that holds it.
+    if (qobject_cast<const QAbstractItemView *>(widget) ||
+        (widget && widget->findChild<QAbstractItemView *>(QString(), Qt::FindDirectChildrenOnly))) {
         SkinPainting::drawBorder(painter, rect, ListLine);
         return;
     }
@@ -46,7 +48,7 @@ void SkinStyle::drawGroupBox(const QStyleOptionGroupBox *option, QPainter *paint
 void SkinStyle::drawStatusBar(const QStyleOption *option, QPainter *painter)
 {
     const QRect rect = option->rect;
-    painter->fillRect(rect, SkinPainting::verticalGradient(rect, GoodSkin::StatusBarFace));
+    painter->fillRect(rect, SkinPainting::verticalGradient(rect, GoodSkin::StatusBarFace, SkinPainting::Span::Edges));
     painter->fillRect(rect.x(), rect.y(), rect.width(), 1, GoodSkin::PaneLine);
 }
 

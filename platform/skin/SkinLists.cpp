@@ -70,7 +70,7 @@ void SkinStyle::drawComboBox(const QStyleOptionComboBox *option, QPainter *paint
     SkinPainting::fillFace(painter, rect, LightPaper, ComboRadius, ComboRadius);
     SkinPainting::drawBorder(painter, rect, active ? Seal : ButtonLine, ComboRadius, ComboRadius);
     const QRect arrow = comboBoxRect(option, SC_ComboBoxArrow);
-    painter->fillRect(arrow, SkinPainting::verticalGradient(arrow, ButtonFace));
+    painter->fillRect(arrow, SkinPainting::verticalGradient(arrow, ButtonFace, SkinPainting::Span::Edges));
     painter->fillRect(arrow.left() - 1, arrow.top(), 1, arrow.height(), PanelLine);
     drawArrow(painter, arrow, "down", option->state & State_On ? 1 : 0);
 }
@@ -132,7 +132,7 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painte
         const QRect box = scrollBarRect(option, control);
         const bool pressed = (option->activeSubControls & control) && (option->state & State_Sunken);
         painter->fillRect(box, pressed ? QBrush(ScrollButtonPressed)
-                                       : SkinPainting::verticalGradient(box, ButtonFace));
+                                       : SkinPainting::verticalGradient(box, ButtonFace, SkinPainting::Span::Edges));
         SkinPainting::drawBorder(painter, box, ScrollButtonLine);
         drawArrow(painter, box, arrow);
     };

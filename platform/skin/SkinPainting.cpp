@@ -34,11 +34,11 @@ QPainterPath middleLine(const QRect &rect, int topRadius, int bottomRadius)
 
 namespace SkinPainting {
 
-QBrush verticalGradient(const QRect &rect, const GoodSkin::Gradient &gradient)
+QBrush verticalGradient(const QRect &rect, const GoodSkin::Gradient &gradient, Span span)
 {
-    // From the middle of the top row to the middle of the bottom row.
-    QLinearGradient linear(QPointF(rect.left(), rect.top() + 0.5),
-                           QPointF(rect.left(), rect.bottom() + 0.5));
+    const qreal inset = span == Span::RowMiddles ? 0.5 : 0;
+    QLinearGradient linear(QPointF(rect.left(), rect.top() + inset),
+                           QPointF(rect.left(), rect.bottom() + 1 - inset));
     linear.setColorAt(0, gradient.top);
     linear.setColorAt(1, gradient.bottom);
     return linear;

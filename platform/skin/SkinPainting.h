@@ -13,7 +13,11 @@ class QPainter;
 
 namespace SkinPainting {
 
-QBrush verticalGradient(const QRect &rect, const GoodSkin::Gradient &gradient);
+// A control's face runs from the middle of its top row to the middle of its bottom row; a
+// part inside a control (a scroll bar's button, a drop-down's button) from edge to edge.
+enum class Span { RowMiddles, Edges };
+QBrush verticalGradient(const QRect &rect, const GoodSkin::Gradient &gradient,
+                        Span span = Span::RowMiddles);
 
 // Corners given as the radius of the top and of the bottom corners.
 void fillFace(QPainter *painter, const QRect &rect, const QBrush &face, int topRadius = 0,

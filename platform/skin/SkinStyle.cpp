@@ -113,9 +113,6 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     case PE_PanelButtonCommand:
         drawButtonBevel(option, painter);
         return;
-    case PE_FrameFocusRect:
-        // Focus shows as the border's colour.
-        return;
     case PE_FrameTabWidget:
         drawTabPane(option, painter);
         return;
