@@ -57,22 +57,25 @@ void SkinStyle::drawMenuFrame(const QStyleOption *option, QPainter *painter)
     SkinPainting::drawBorder(painter, option->rect, GoodSkin::ListLine);
 }
 
-// A chosen entry is a flat seal-red bar with light text.
+// An entry lies on the menu's paper; a chosen entry is a flat seal-red bar with light text.
 void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *painter,
                              const QWidget *widget) const
 {
+    QStyle *entries = m_menuEntries ? m_menuEntries.get() : baseStyle();
+    QStyleOptionMenuItem item = *option;
+    item.palette.setColor(item.palette.currentColorGroup(), QPalette::Button, GoodSkin::MenuFace);
+    // A disabled entry is greyed, without the raised shadow of old.
+    if (!(option->state & State_Enabled))
+        item.palette.setColor(QPalette::Disabled, QPalette::Light, GoodSkin::MenuFace);
     const bool chosen = (option->state & State_Selected) && (option->state & State_Enabled) &&
                         option->menuItemType != QStyleOptionMenuItem::Separator;
-    if (!chosen) {
-        QProxyStyle::drawControl(CE_MenuItem, option, painter, widget);
-        return;
+    if (chosen) {
+        painter->fillRect(option->rect, GoodSkin::Seal);
+        item.state &= ~State_Selected;
+        item.palette.setBrush(QPalette::Button, Qt::NoBrush);
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            item.palette.setColor(role, GoodSkin::SelectedText);
     }
-    painter->fillRect(option->rect, GoodSkin::Seal);
-    QStyleOptionMenuItem item = *option;
-    item.state &= ~State_Selected;
-    for (const QPalette::ColorRole role :
-         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        item.palette.setColor(role, GoodSkin::SelectedText);
-    item.palette.setBrush(QPalette::Window, Qt::NoBrush);
-    QProxyStyle::drawControl(CE_MenuItem, &item, painter, widget);
+    entries->drawControl(CE_MenuItem, &item, painter, widget);
 }

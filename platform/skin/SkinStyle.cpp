@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -70,7 +71,12 @@ bool wantsHover(const QWidget *widget)
 
 } // namespace
 
-SkinStyle::SkinStyle() = default;
+SkinStyle::SkinStyle()
+    : m_menuEntries(QStyleFactory::create(QStringLiteral("Windows")))
+{
+}
+
+SkinStyle::~SkinStyle() = default;
 
 void SkinStyle::keepOwnStyle(QWidget *control, QStyle *own)
 {

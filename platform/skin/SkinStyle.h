@@ -8,9 +8,12 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <memory>
+
 class SkinStyle : public QProxyStyle {
 public:
     SkinStyle();
+    ~SkinStyle() override;
 
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
@@ -68,4 +71,7 @@ private:
     void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter,
                        const QWidget *widget) const;
     QRect scrollBarRect(const QStyleOptionSlider *option, SubControl subControl) const;
+
+    // Menu entries are laid out the classic way: a narrow check column, the text close by.
+    std::unique_ptr<QStyle> m_menuEntries;
 };
