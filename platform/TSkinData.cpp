@@ -5,8 +5,8 @@
 
 #include "skin/SkinStyle.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -172,9 +172,9 @@ bool TSkinData::eventFilter(QObject *watched, QEvent *event)
 {
     // A form that is shown gets its window (WinIdChange) just before it is polished, and
     // is complete by then. Skinned there, the form and its controls are polished once,
-    // under the skin; skinned from inside the form's Polish event, the form would be
-    // polished, and its style sheet parsed, a second time right after. Either event
-    // counts once, so a skin that fails is reported once.
+    // under the skin; skinned from inside the form's Polish event, they would be polished a
+    // second time right after. Either event counts once, so a skin that fails is reported
+    // once.
     const bool complete =
         watched == form() && (event->type() == QEvent::Polish ||
                               (event->type() == QEvent::WinIdChange && form()->windowHandle()));
@@ -272,9 +272,9 @@ void TSkinData::remove()
     for (const Skinned &skinned : std::as_const(m_skinned)) {
         if (!skinned.widget)
             continue;
-        skinned.widget->setProperty(SkinProperty, QVariant());
-        SkinStyle::keepOwnStyle(skinned.widget, nullptr);
         skinned.widget->setStyle(skinned.ownStyle);
+        SkinStyle::keepOwnStyle(skinned.widget, nullptr);
+        skinned.widget->setProperty(SkinProperty, QVariant());
     }
     m_skinned.clear();
 }

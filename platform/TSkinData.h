@@ -1,15 +1,16 @@
 #pragma once
 
 // The skin of a form: a non-visual component that the form data places on the form with
-// its settings. The skin itself is a style sheet embedded as a resource (SkinStream) whose
-// rules select controls by the kind of skin they wear, e.g. QPushButton[skin="button"].
+// its settings. The skin is drawn by a style (skin/SkinStyle) over the one in use; SkinStream
+// names the skin's resource folder, which holds its pictures.
 //
 // When the form is polished, and again whenever a setting changes afterwards, every
 // control of the form whose kind is known (from the Qt class it is made of, then Skin3rd),
-// whose kind is in SkinControls and whose Tag is not DisableTag is marked with its kind, and
-// the skin is set on the form; a context menu made later is marked when it appears. A control left
-// unmarked keeps the plain look (Qt does not hand the colours a style sheet gives the form down to
-// its children). Switching Active off removes the marks and the skin at once.
+// whose kind is in SkinControls and whose Tag is not DisableTag is marked with its kind and
+// given the skin's style, together with the parts Qt draws inside it (a page control's tab
+// bar, a drop-down's list); a context menu made later is skinned when it appears. A control
+// left out keeps the plain look. Switching Active off gives every control its own style back
+// at once.
 
 #include <QObject>
 #include <QPointer>
@@ -84,7 +85,7 @@ public:
     QString SkinStore() const { return m_store; }
     void setSkinStore(const QString &name) { m_store = name; }
 
-    // The resource holding the skin's style sheet; its images lie beside it.
+    // The skin's resource folder, e.g. ":/skins/good"; the skin is reported missing without it.
     QString SkinStream() const { return m_stream; }
     void setSkinStream(const QString &resource);
 

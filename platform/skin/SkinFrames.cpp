@@ -48,7 +48,8 @@ void SkinStyle::drawGroupBox(const QStyleOptionGroupBox *option, QPainter *paint
 void SkinStyle::drawStatusBar(const QStyleOption *option, QPainter *painter)
 {
     const QRect rect = option->rect;
-    painter->fillRect(rect, SkinPainting::verticalGradient(rect, GoodSkin::StatusBarFace, SkinPainting::Span::Edges));
+    painter->fillRect(rect, SkinPainting::verticalGradient(rect, GoodSkin::StatusBarFace,
+                                                           SkinPainting::Span::Edges));
     painter->fillRect(rect.x(), rect.y(), rect.width(), 1, GoodSkin::PaneLine);
 }
 

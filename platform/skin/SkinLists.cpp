@@ -70,7 +70,8 @@ void SkinStyle::drawComboBox(const QStyleOptionComboBox *option, QPainter *paint
     SkinPainting::fillFace(painter, rect, LightPaper, ComboRadius, ComboRadius);
     SkinPainting::drawBorder(painter, rect, active ? Seal : ButtonLine, ComboRadius, ComboRadius);
     const QRect arrow = comboBoxRect(option, SC_ComboBoxArrow);
-    painter->fillRect(arrow, SkinPainting::verticalGradient(arrow, ButtonFace, SkinPainting::Span::Edges));
+    painter->fillRect(arrow,
+                      SkinPainting::verticalGradient(arrow, ButtonFace, SkinPainting::Span::Edges));
     painter->fillRect(arrow.left() - 1, arrow.top(), 1, arrow.height(), PanelLine);
     drawArrow(painter, arrow, "down", option->state & State_On ? 1 : 0);
 }
@@ -82,8 +83,9 @@ QRect SkinStyle::scrollBarRect(const QStyleOptionSlider *option, SubControl subC
     const int length = vertical ? rect.height() : rect.width();
     const int grooveLength = qMax(0, length - 2 * ScrollButtonLength);
     const auto along = [&](int start, int size, int inset = 0) {
-        return vertical ? QRect(rect.x() + inset, rect.y() + start, rect.width() - 2 * inset, size)
-                        : QRect(rect.x() + start, rect.y() + inset, size, rect.height() - 2 * inset);
+        return vertical
+                   ? QRect(rect.x() + inset, rect.y() + start, rect.width() - 2 * inset, size)
+                   : QRect(rect.x() + start, rect.y() + inset, size, rect.height() - 2 * inset);
     };
     // The buttons reach two pixels into the groove with their borders.
     switch (subControl) {
@@ -101,14 +103,13 @@ QRect SkinStyle::scrollBarRect(const QStyleOptionSlider *option, SubControl subC
     if (span > 0) {
         const qint64 page = option->pageStep;
         handleLength = int(qint64(grooveLength) * page / (span + page));
-        handleLength = qBound(qMin(GoodSkin::ScrollHandleMinimum, grooveLength), handleLength,
-                              grooveLength);
+        handleLength =
+            qBound(qMin(GoodSkin::ScrollHandleMinimum, grooveLength), handleLength, grooveLength);
     }
     const int handleStart =
-        ScrollButtonLength + sliderPositionFromValue(option->minimum, option->maximum,
-                                                     option->sliderPosition,
-                                                     grooveLength - handleLength,
-                                                     option->upsideDown);
+        ScrollButtonLength +
+        sliderPositionFromValue(option->minimum, option->maximum, option->sliderPosition,
+                                grooveLength - handleLength, option->upsideDown);
     const int handleEnd = handleStart + handleLength;
     switch (subControl) {
     case SC_ScrollBarSlider:
@@ -130,9 +131,11 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painte
     const bool vertical = option->orientation == Qt::Vertical;
     const auto drawButton = [&](SubControl control, const char *arrow) {
         const QRect box = scrollBarRect(option, control);
-        const bool pressed = (option->activeSubControls & control) && (option->state & State_Sunken);
+        const bool pressed =
+            (option->activeSubControls & control) && (option->state & State_Sunken);
         painter->fillRect(box, pressed ? QBrush(ScrollButtonPressed)
-                                       : SkinPainting::verticalGradient(box, ButtonFace, SkinPainting::Span::Edges));
+                                       : SkinPainting::verticalGradient(box, ButtonFace,
+                                                                        SkinPainting::Span::Edges));
         SkinPainting::drawBorder(painter, box, ScrollButtonLine);
         drawArrow(painter, box, arrow);
     };
@@ -140,8 +143,8 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painte
     drawButton(SC_ScrollBarAddLine, vertical ? "down" : "right");
     if (option->maximum > option->minimum || option->state & State_Enabled) {
         const QRect handle = scrollBarRect(option, SC_ScrollBarSlider).adjusted(1, 1, -1, -1);
-        const bool hovered = (option->activeSubControls & SC_ScrollBarSlider) &&
-                             (option->state & State_MouseOver);
+        const bool hovered =
+            (option->activeSubControls & SC_ScrollBarSlider) && (option->state & State_MouseOver);
         SkinPainting::fillFace(painter, handle, hovered ? ScrollHandleHovered : ScrollHandle,
                                ButtonRadius, ButtonRadius);
         SkinPainting::drawBorder(painter, handle, ScrollHandleLine, ButtonRadius, ButtonRadius);

@@ -18,8 +18,8 @@ QPainterPath middleLine(const QRect &rect, int topRadius, int bottomRadius)
         path.arcTo(line.right() - 2 * top, line.top(), 2 * top, 2 * top, 90, -90);
     path.lineTo(line.right(), line.bottom() - bottom);
     if (bottom > 0)
-        path.arcTo(line.right() - 2 * bottom, line.bottom() - 2 * bottom, 2 * bottom, 2 * bottom,
-                   0, -90);
+        path.arcTo(line.right() - 2 * bottom, line.bottom() - 2 * bottom, 2 * bottom, 2 * bottom, 0,
+                   -90);
     path.lineTo(line.left() + bottom, line.bottom());
     if (bottom > 0)
         path.arcTo(line.left(), line.bottom() - 2 * bottom, 2 * bottom, 2 * bottom, 270, -90);

@@ -57,10 +57,14 @@ QPalette skinnedPalette(const QWidget *widget)
         const auto *edit = qobject_cast<const QLineEdit *>(widget);
         if (edit && !edit->hasFrame())
             palette.setColor(QPalette::Base, Qt::transparent);
-    } else if (widget->isWindow()) {
-        palette.setColor(QPalette::Window, GoodSkin::Paper);
     }
     return palette;
+}
+
+bool isForm(const QWidget *widget)
+{
+    const QString kind = widget->property("skin").toString();
+    return kind == QLatin1String("mainform") || kind == QLatin1String("dialog");
 }
 
 bool wantsHover(const QWidget *widget)
@@ -91,6 +95,10 @@ void SkinStyle::polish(QWidget *widget)
     widget->setPalette(skinnedPalette(widget));
     if (wantsHover(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // The form's paper is painted behind it rather than put in its palette, which its
+    // controls would inherit: a control left plain keeps the plain colours.
+    if (isForm(widget))
+        widget->setAttribute(Qt::WA_StyledBackground);
 }
 
 void SkinStyle::unpolish(QWidget *widget)
@@ -98,6 +106,8 @@ void SkinStyle::unpolish(QWidget *widget)
     const QVariant plain = widget->property(PlainPaletteProperty);
     widget->setPalette(plain.isValid() ? plain.value<QPalette>() : QPalette());
     widget->setProperty(PlainPaletteProperty, QVariant());
+    if (isForm(widget))
+        widget->setAttribute(Qt::WA_StyledBackground, false);
     QProxyStyle::unpolish(widget);
 }
 
@@ -116,6 +126,12 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
                               QPainter *painter, const QWidget *widget) const
 {
     switch (element) {
+    case PE_Widget:
+        if (widget && isForm(widget))
+            painter->fillRect(option->rect, GoodSkin::Paper);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     case PE_PanelButtonCommand:
         drawButtonBevel(option, painter);
         return;

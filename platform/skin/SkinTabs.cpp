@@ -92,7 +92,8 @@ QRect SkinStyle::tabWidgetRect(SubElement element, const QStyleOption *option,
                                const QWidget *widget) const
 {
     const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option);
-    if (!frame || (frame->shape != QTabBar::RoundedNorth && frame->shape != QTabBar::TriangularNorth))
+    if (!frame ||
+        (frame->shape != QTabBar::RoundedNorth && frame->shape != QTabBar::TriangularNorth))
         return QProxyStyle::subElementRect(element, option, widget);
     const QRect bar(frame->rect.topLeft(), frame->tabBarSize);
     const QRect pane = frame->rect.adjusted(0, frame->tabBarSize.height() - 1, 0, 0);

@@ -10,6 +10,7 @@
 #include "TestApplication.h"
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QScrollBar>
@@ -35,6 +36,14 @@ namespace {
 QString skinOf(const QWidget *widget)
 {
     return widget->property("skin").toString();
+}
+
+// The drop-down list's own behaviour: it opens as a scrolling list, not as a menu.
+bool opensAsScrollingList(const QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    return combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, combo) == 0;
 }
 
 // A small form with one control of each case, skinned with the window's skin.
@@ -131,6 +140,12 @@ void SkinDataTest::windowIsSkinnedFromCreation()
     };
     for (const auto &control : expected)
         QCOMPARE(skinOf(control.control), QLatin1String(control.kind));
+
+    // What Qt draws inside a control wears the control's skin.
+    QVERIFY(form.Button2->style() != QApplication::style());
+    QCOMPARE(form.PageControl1->tabBar()->style(), form.Button2->style());
+    QCOMPARE(form.ComboBox->view()->style(), form.Button2->style());
+    QCOMPARE(form.Label1->style(), QApplication::style());
 }
 
 void SkinDataTest::contextMenuOfTheResultBoxIsSkinned()
@@ -176,13 +191,19 @@ void SkinDataTest::settingsDecideWhichControlsAreSkinned()
     QCOMPARE(skinOf(fixture.derivedButton), QStringLiteral("button")); // through its base
 
     // Changing a setting afterwards takes effect at once.
+    QStyle *ownComboStyle = fixture.combo->style();
     fixture.skin->setSkinControls(TSkinData::xcCombo);
     QCOMPARE(skinOf(fixture.plainButton), QString());
+    QCOMPARE(fixture.plainButton->style(), QApplication::style());
     QCOMPARE(skinOf(fixture.combo), QStringLiteral("combobox"));
+    QVERIFY(fixture.combo->style() != ownComboStyle);
+    QVERIFY(opensAsScrollingList(fixture.combo));
     fixture.skin->setDisableTag(0);
     QCOMPARE(skinOf(fixture.combo), QStringLiteral("combobox"));
     fixture.skin->setSkinControls(TSkinData::xcButton);
     QCOMPARE(skinOf(fixture.taggedButton), QStringLiteral("button"));
+    QCOMPARE(fixture.combo->style(), ownComboStyle);
+    QVERIFY(opensAsScrollingList(fixture.combo));
 }
 
 void SkinDataTest::activeOffRestoresThePlainLook()
@@ -220,10 +241,9 @@ void SkinDataTest::missingSkinIsReportedAndLeavesThePlainLook()
 
     const QStringList errors = TestApplication::instance().takeErrors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none")),
-             qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(QStringLiteral(":/skins/none")), qPrintable(errors.first()));
     QCOMPARE(skinOf(fixture.plainButton), QString());
-    QVERIFY(fixture.form.styleSheet().isEmpty());
+    QCOMPARE(fixture.plainButton->style(), QApplication::style());
 }
 
 TESSARYN_TEST_MAIN(SkinDataTest)
