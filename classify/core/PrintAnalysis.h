@@ -25,6 +25,6 @@ struct PrintAnalysis {
 };
 
 // grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). Throws nothing.
-PrintAnalysis analysePrint(const cv::Mat& grey);
+PrintAnalysis analysePrint(const cv::Mat &grey);
 
 } // namespace classify

@@ -1,0 +1,57 @@
+#include "PrintEvidence.h"
+
+#include "Foreground.h"
+#include "RidgeScale.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <array>
+
+namespace classify {
+namespace {
+
+constexpr std::array kSigmas{1.0, 1.5, 2.0, 2.5, 3.0, 4.0};
+constexpr int kBorderMargin = 3;
+constexpr int kMinimumCells = 48; // a print smaller than this many cells is not a print
+
+bool plausible(const SingularPoints &points)
+{
+    return points.cores.size() <= 2 && points.deltas.size() <= 2;
+}
+
+} // namespace
+
+PrintEvidence gatherEvidence(const cv::Mat &grey)
+{
+    PrintEvidence evidence;
+    if (grey.rows < 4 * kCell || grey.cols < 4 * kCell)
+        return evidence;
+    evidence.scale = workingScale(grey);
+    cv::Mat working = grey;
+    if (evidence.scale != 1)
+        cv::resize(grey, working, {}, evidence.scale, evidence.scale,
+                   evidence.scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    if (working.rows < 4 * kCell || working.cols < 4 * kCell)
+        return evidence;
+
+    evidence.tensors = cellTensors(working);
+    evidence.foreground = foregroundCells(evidence.tensors);
+    evidence.inner = innerCells(evidence.foreground, kBorderMargin);
+    if (cv::countNonZero(evidence.foreground) < kMinimumCells)
+        return evidence;
+
+    for (const double sigma : kSigmas) {
+        SmoothingLevel level;
+        level.sigma = sigma;
+        level.orientation = smoothedOrientation(evidence.tensors, evidence.foreground, sigma);
+        level.points = findSingularPoints(level.orientation, evidence.inner);
+        evidence.levels.push_back(std::move(level));
+        if (evidence.chosen < 0 && plausible(evidence.levels.back().points))
+            evidence.chosen = static_cast<int>(evidence.levels.size()) - 1;
+    }
+    if (evidence.chosen < 0)
+        evidence.chosen = static_cast<int>(evidence.levels.size()) - 1;
+    return evidence;
+}
+
+} // namespace classify

@@ -1,0 +1,31 @@
+#pragma once
+// Everything the analysis measures on one picture before it decides: the working scale,
+// the print area, and the orientation field with its singular points at each smoothing
+// level. The decision and the training tool both start from here.
+
+#include "OrientationField.h"
+#include "SingularPoints.h"
+
+#include <vector>
+
+namespace classify {
+
+struct SmoothingLevel {
+    double sigma = 0;    // Gaussian, in cells
+    cv::Mat orientation; // ridge angle per cell
+    SingularPoints points;
+};
+
+struct PrintEvidence {
+    double scale = 1;   // working pixels per input pixel
+    cv::Mat foreground; // CV_8UC1 per cell, 255 inside the print
+    cv::Mat inner;      // foreground cells far enough from its edge for singular points
+    CellTensors tensors;
+    std::vector<SmoothingLevel> levels; // smoothing raised step by step
+    int chosen = -1; // the first level whose singular points are plausible; -1: no print
+};
+
+// grey: CV_8UC1. May throw what OpenCV throws; analysePrint catches it.
+PrintEvidence gatherEvidence(const cv::Mat &grey);
+
+} // namespace classify
