@@ -1,0 +1,89 @@
+#include "PictureFile.h"
+
+#include "PictureHeader.h"
+#include "UnreadablePicture.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace classify {
+
+namespace {
+
+// Larger than any picture of MaxPixels in the four formats needs, uncompressed BMP included.
+constexpr off_t MaxFileBytes = off_t(512) << 20;
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::string &path)
+        // Not blocking, so that a FIFO is refused below instead of waiting for a writer.
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
+    {
+        if (m_fd < 0)
+            throw UnreadablePicture(std::strerror(errno));
+    }
+    ~OpenFile() { ::close(m_fd); }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+
+    std::vector<unsigned char> readAll() const
+    {
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0)
+            throw UnreadablePicture(std::strerror(errno));
+        if (S_ISDIR(status.st_mode))
+            throw UnreadablePicture("is a folder, not a picture");
+        if (!S_ISREG(status.st_mode))
+            throw UnreadablePicture("not a regular file");
+        if (status.st_size == 0)
+            throw UnreadablePicture("empty file");
+        if (status.st_size > MaxFileBytes)
+            throw UnreadablePicture("file larger than 512 MiB");
+        std::vector<unsigned char> bytes(std::size_t(status.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(m_fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw UnreadablePicture(std::strerror(errno));
+            if (got == 0)
+                break; // shrunk while being read
+            done += std::size_t(got);
+        }
+        bytes.resize(done);
+        if (bytes.empty())
+            throw UnreadablePicture("empty file");
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+cv::Mat loadGreyPicture(const std::string &path)
+{
+    const std::vector<unsigned char> bytes = OpenFile(path).readAll();
+    const PictureHeader header = readPictureHeader(bytes);
+    if (header.width == 0 || header.height == 0)
+        throw UnreadablePicture("the picture has no pixels (" + std::to_string(header.width) + "×" +
+                                std::to_string(header.height) + ")");
+    if (header.width * header.height > MaxPixels)
+        throw UnreadablePicture("the picture has " + std::to_string(header.width) + "×" +
+                                std::to_string(header.height) +
+                                " pixels, more than the 100 megapixels taken");
+    cv::Mat grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    if (grey.empty())
+        throw UnreadablePicture("damaged or cut short picture: it does not decode");
+    return grey;
+}
+
+} // namespace classify
