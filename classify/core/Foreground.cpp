@@ -32,13 +32,22 @@ cv::Mat largestComponent(const cv::Mat &mask)
     return only;
 }
 
-cv::Mat fillHoles(const cv::Mat &mask)
+// Fills the small holes (smudges, pores, white creases) but not the big ones, which are
+// paper ringed by card lines rather than print.
+cv::Mat fillSmallHoles(const cv::Mat &mask)
 {
-    cv::Mat padded;
-    cv::copyMakeBorder(mask, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
-    cv::floodFill(padded, cv::Point(0, 0), 128);
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask == 0, labels, stats, centroids, 4);
+    const int small = cv::countNonZero(mask) / 16;
     cv::Mat filled = mask.clone();
-    filled.setTo(255, padded(cv::Rect(1, 1, mask.cols, mask.rows)) == 0);
+    for (int i = 1; i < count; ++i) {
+        const int *s = stats.ptr<int>(i);
+        const bool touchesEdge = s[cv::CC_STAT_LEFT] == 0 || s[cv::CC_STAT_TOP] == 0 ||
+                                 s[cv::CC_STAT_LEFT] + s[cv::CC_STAT_WIDTH] == mask.cols ||
+                                 s[cv::CC_STAT_TOP] + s[cv::CC_STAT_HEIGHT] == mask.rows;
+        if (!touchesEdge && s[cv::CC_STAT_AREA] <= small)
+            filled.setTo(255, labels == i);
+    }
     return filled;
 }
 
@@ -67,7 +76,7 @@ cv::Mat foregroundCells(const CellTensors &tensors)
     };
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, disc(3));
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, disc(5));
-    return fillHoles(largestComponent(mask));
+    return fillSmallHoles(largestComponent(mask));
 }
 
 cv::Mat innerCells(const cv::Mat &foreground, int margin)

@@ -19,6 +19,24 @@ bool plausible(const SingularPoints &points)
     return points.cores.size() <= 2 && points.deltas.size() <= 2;
 }
 
+bool sameCounts(const SingularPoints &a, const SingularPoints &b)
+{
+    return a.cores.size() == b.cores.size() && a.deltas.size() == b.deltas.size();
+}
+
+// The first level whose points are plausible and survive the next step of smoothing;
+// failing that, the first plausible one; failing that, the smoothest.
+int chooseLevel(const std::vector<SmoothingLevel> &levels)
+{
+    for (size_t i = 0; i + 1 < levels.size(); ++i)
+        if (plausible(levels[i].points) && sameCounts(levels[i].points, levels[i + 1].points))
+            return static_cast<int>(i);
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (plausible(levels[i].points))
+            return static_cast<int>(i);
+    return static_cast<int>(levels.size()) - 1;
+}
+
 } // namespace
 
 PrintEvidence gatherEvidence(const cv::Mat &grey)
@@ -46,11 +64,8 @@ PrintEvidence gatherEvidence(const cv::Mat &grey)
         level.orientation = smoothedOrientation(evidence.tensors, evidence.foreground, sigma);
         level.points = findSingularPoints(level.orientation, evidence.inner);
         evidence.levels.push_back(std::move(level));
-        if (evidence.chosen < 0 && plausible(evidence.levels.back().points))
-            evidence.chosen = static_cast<int>(evidence.levels.size()) - 1;
     }
-    if (evidence.chosen < 0)
-        evidence.chosen = static_cast<int>(evidence.levels.size()) - 1;
+    evidence.chosen = chooseLevel(evidence.levels);
     return evidence;
 }
 

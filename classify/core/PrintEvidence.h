@@ -22,7 +22,7 @@ struct PrintEvidence {
     cv::Mat inner;      // foreground cells far enough from its edge for singular points
     CellTensors tensors;
     std::vector<SmoothingLevel> levels; // smoothing raised step by step
-    int chosen = -1; // the first level whose singular points are plausible; -1: no print
+    int chosen = -1;                    // the level whose singular points are trusted; -1: no print
 };
 
 // grey: CV_8UC1. May throw what OpenCV throws; analysePrint catches it.

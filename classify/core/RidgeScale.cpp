@@ -15,45 +15,55 @@ constexpr int kMaxWorkingSide = 2400;
 constexpr double kShortestPeriod = 3.0;
 constexpr double kLongestPeriod = 48.0;
 
-struct BlockSpectrum {
-    double period = 0;
-    double peakShare = 0; // how much of the block's energy sits at the peak ring
-};
-
-BlockSpectrum blockSpectrum(const cv::Mat &block, const cv::Mat &window)
+// Energy per ring of spatial frequency (ring r: r cycles per block), each block's share.
+void addRingEnergy(const cv::Mat &block, const cv::Mat &window, std::vector<double> &rings)
 {
-    cv::Mat centred = block - cv::mean(block)[0];
+    // Shading and the print's own outline would otherwise outweigh the ridges.
+    cv::Mat shading;
+    cv::GaussianBlur(block, shading, {}, kLongestPeriod / 4);
     cv::Mat spectrum;
-    cv::dft(centred.mul(window), spectrum, cv::DFT_COMPLEX_OUTPUT);
+    cv::dft((block - shading).mul(window), spectrum, cv::DFT_COMPLEX_OUTPUT);
 
-    std::vector<double> ring(kBlock / 2 + 1, 0.0);
+    std::vector<double> ring(rings.size(), 0.0);
+    double total = 0;
     for (int y = 0; y < kBlock; ++y) {
         const int fy = y < kBlock / 2 ? y : y - kBlock;
         const auto *row = spectrum.ptr<cv::Vec2f>(y);
         for (int x = 0; x < kBlock; ++x) {
             const int fx = x < kBlock / 2 ? x : x - kBlock;
             const int r = static_cast<int>(std::lround(std::hypot(fx, fy)));
-            if (r < static_cast<int>(ring.size()))
-                ring[r] += row[x][0] * row[x][0] + row[x][1] * row[x][1];
+            const double energy = row[x][0] * row[x][0] + row[x][1] * row[x][1];
+            if (r < static_cast<int>(ring.size())) {
+                ring[r] += energy;
+                total += energy;
+            }
         }
     }
+    if (total > 0)
+        for (size_t r = 0; r < ring.size(); ++r)
+            rings[r] += r * ring[r] / total; // r evens out the 1/f fall of smudges and edges
+}
+
+// The period at the strongest ring, or 0 when no ring stands out.
+double peakPeriod(const std::vector<double> &rings)
+{
     const int lo = static_cast<int>(std::ceil(kBlock / kLongestPeriod));
     const int hi = std::min(static_cast<int>(kBlock / kShortestPeriod), kBlock / 2 - 1);
     double total = 0;
     int peak = lo;
     for (int r = lo; r <= hi; ++r) {
-        total += ring[r];
-        if (ring[r] > ring[peak])
+        total += rings[r];
+        if (rings[r] > rings[peak])
             peak = r;
     }
-    if (total <= 0)
-        return {};
+    const double left = rings[peak - 1], mid = rings[peak], right = rings[peak + 1];
+    if (total <= 0 || (left + mid + right) / total < 0.05)
+        return 0;
     // A parabola through the peak and its neighbours places it between rings.
     double offset = 0;
-    const double left = ring[peak - 1], mid = ring[peak], right = ring[peak + 1];
     if (const double curve = left - 2 * mid + right; curve < 0)
         offset = std::clamp(0.5 * (left - right) / curve, -0.5, 0.5);
-    return {kBlock / (peak + offset), (left + mid + right) / total};
+    return kBlock / (peak + offset);
 }
 
 } // namespace
@@ -89,20 +99,11 @@ double estimateRidgePeriod(const cv::Mat &grey)
               [](const auto &a, const auto &b) { return a.variance > b.variance; });
     candidates.resize(std::min<size_t>(candidates.size(), 12));
 
-    std::vector<BlockSpectrum> spectra;
+    std::vector<double> rings(kBlock / 2 + 1, 0.0);
     for (const auto &c : candidates)
         if (c.variance > 4.0)
-            spectra.push_back(blockSpectrum(image(c.rect), window));
-    std::sort(spectra.begin(), spectra.end(),
-              [](const auto &a, const auto &b) { return a.peakShare > b.peakShare; });
-    spectra.resize(std::min<size_t>(spectra.size(), 5));
-    if (spectra.empty() || spectra.front().peakShare < 0.05)
-        return 0;
-    std::vector<double> periods;
-    for (const auto &s : spectra)
-        periods.push_back(s.period);
-    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
-    return periods[periods.size() / 2];
+            addRingEnergy(image(c.rect), window, rings);
+    return peakPeriod(rings);
 }
 
 double workingScale(const cv::Mat &grey)
@@ -117,7 +118,7 @@ double workingScale(const cv::Mat &grey)
     const double period = estimateRidgePeriod(small);
     double scale = period > 0 ? kWorkingRidgePeriod * firstPass / period : firstPass;
     // Close enough is left alone, so cards are analysed exactly as scanned.
-    if (scale > 0.8 && scale < 1.25)
+    if (scale > 0.6 && scale < 1.6)
         scale = 1;
     scale = std::clamp(scale, 1.0 / 32, 2.0);
     return std::min(scale, double(kMaxWorkingSide) / side);

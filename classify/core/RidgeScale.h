@@ -7,7 +7,7 @@
 namespace classify {
 
 // Ridge spacing, in pixels, that the later steps expect.
-inline constexpr double kWorkingRidgePeriod = 9.0;
+inline constexpr double kWorkingRidgePeriod = 11.5;
 
 // Ridge period of `grey` in its own pixels, read from the spectra of its most textured
 // central blocks; 0 when the picture is too small or shows nothing periodic.
