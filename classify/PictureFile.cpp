@@ -67,6 +67,40 @@ private:
     int m_fd;
 };
 
+// While it lives, standard error goes nowhere. The decoders print their own complaints
+// about a damaged picture there (libpng, and OpenCV's decoding wrapper, which no error
+// handler reaches); the user gets our one-line reason instead.
+class QuietStandardError {
+public:
+    QuietStandardError()
+        : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStandardError()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int m_saved;
+};
+
+cv::Mat decodeGrey(const std::vector<unsigned char> &bytes)
+{
+    const QuietStandardError quiet;
+    return cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+}
+
 } // namespace
 
 cv::Mat loadGreyPicture(const std::string &path)
@@ -80,7 +114,7 @@ cv::Mat loadGreyPicture(const std::string &path)
         throw UnreadablePicture("the picture has " + std::to_string(header.width) + "×" +
                                 std::to_string(header.height) +
                                 " pixels, more than the 100 megapixels taken");
-    cv::Mat grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    cv::Mat grey = decodeGrey(bytes);
     if (grey.empty())
         throw UnreadablePicture("damaged or cut short picture: it does not decode");
     return grey;
