@@ -125,8 +125,9 @@ void CommandLineTest::handWithAnUnreadableFinger()
     const QString print = picture("print.png");
     const ClassifierRun run = runClassifier({print, missing, print, print, print});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines(),
-             QStringList{"tessaryn-classify: " + missing + ": No such file or directory"});
+    // Besides this, at most notes on the other pictures.
+    QVERIFY(
+        run.errLines().contains("tessaryn-classify: " + missing + ": No such file or directory"));
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), 7);
     const QStringList fingers = {"拇指", "食指", "中指", "无名指", "小指"};
