@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libopencv-dev
     fonts-arphic-uming
     xvfb xauth x11-utils x11vnc
 )
