@@ -33,7 +33,7 @@ void drawArea(cv::Mat &picture, const cv::Mat &foreground, int thickness)
 {
     std::vector<std::vector<cv::Point>> outlines;
     cv::findContours(foreground, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    cv::drawContours(picture, outlines, -1, AreaColour, thickness, cv::LINE_AA);
+    cv::drawContours(picture, outlines, -1, AreaColour, thickness + 1, cv::LINE_AA);
 }
 
 // A short stroke along the ridges in each cell of the print (every cell when `area` is
@@ -43,7 +43,7 @@ void drawField(cv::Mat &picture, const PrintAnalysis &analysis, const cv::Mat &a
     const double cell = analysis.cellSize;
     if (analysis.orientation.empty() || cell <= 0)
         return;
-    const int step = std::max(1, int(std::ceil(12.0 / cell)));
+    const int step = std::max(1, int(std::ceil(16.0 / cell)));
     const double half = 0.4 * cell * step;
     for (int row = 0; row < analysis.orientation.rows; row += step) {
         for (int column = 0; column < analysis.orientation.cols; column += step) {
@@ -55,22 +55,23 @@ void drawField(cv::Mat &picture, const PrintAnalysis &analysis, const cv::Mat &a
             // Angles are in picture axes, y pointing down.
             const float angle = analysis.orientation.at<float>(row, column);
             const cv::Point2d along(half * std::cos(angle), half * std::sin(angle));
-            cv::line(picture, centre - along, centre + along, FieldColour, thickness, cv::LINE_AA);
+            cv::line(picture, centre - along, centre + along, FieldColour, thickness + 1,
+                     cv::LINE_AA);
         }
     }
 }
 
 void drawPoints(cv::Mat &picture, const PrintAnalysis &analysis, int thickness)
 {
-    const double size = std::max({10.0, 1.5 * analysis.cellSize, picture.cols / 50.0});
+    const double size = std::max({10.0, 1.5 * analysis.cellSize, picture.cols / 40.0});
     for (const cv::Point2f &core : analysis.cores)
-        cv::circle(picture, core, int(size), CoreColour, 2 * thickness, cv::LINE_AA);
+        cv::circle(picture, core, int(size), CoreColour, 2 * thickness + 1, cv::LINE_AA);
     for (const cv::Point2f &delta : analysis.deltas) {
         const std::vector<cv::Point> corners = {
             cv::Point(int(delta.x), int(delta.y - size)),
             cv::Point(int(delta.x - 0.87 * size), int(delta.y + 0.5 * size)),
             cv::Point(int(delta.x + 0.87 * size), int(delta.y + 0.5 * size))};
-        cv::polylines(picture, corners, true, DeltaColour, 2 * thickness, cv::LINE_AA);
+        cv::polylines(picture, corners, true, DeltaColour, 2 * thickness + 1, cv::LINE_AA);
     }
 }
 
