@@ -11,10 +11,10 @@
 
 namespace {
 
-// Thumb to little finger: prints the analysis names with a clear margin, two whorls and
-// three loops of both slants.
-const QStringList HandPrints = {"s0024337.png", "s0024355.png", "s0024393.png", "s0024397.png",
-                                "s0024455.png"};
+// Thumb to little finger: two whorls and three loops of both slants, each named with a
+// clear margin, so the hand reads oxxox.
+const QStringList HandPrints = {"s0025181.png", "s0026969.png", "s0024355.png", "s0026041.png",
+                                "s0025609.png"};
 
 } // namespace
 
