@@ -1,6 +1,6 @@
 #include "PrintAnalysis.h"
 
-#include "PatternRules.h"
+#include "PatternModel.h"
 #include "PrintEvidence.h"
 
 #include <opencv2/imgproc.hpp>
@@ -45,7 +45,12 @@ PrintAnalysis analyse(const cv::Mat &grey)
     analysis.orientation = level.orientation;
     analysis.cores = toInput(level.points.cores, analysis.cellSize);
     analysis.deltas = toInput(level.points.deltas, analysis.cellSize);
-    const RuleCall call = patternByRules(level.points);
+    cv::Mat flipped;
+    cv::flip(grey, flipped, 1);
+    const PrintEvidence mirror = gatherEvidence(flipped);
+    if (mirror.chosen < 0)
+        return analysis;
+    const ModelCall call = patternByModel(patternFeatures(evidence), patternFeatures(mirror));
     analysis.pattern = call.pattern;
     analysis.confidence = call.confidence;
     return analysis;

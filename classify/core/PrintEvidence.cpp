@@ -5,14 +5,33 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <array>
+#include <algorithm>
 
 namespace classify {
 namespace {
 
-constexpr std::array kSigmas{1.0, 1.5, 2.0, 2.5, 3.0, 4.0};
 constexpr int kBorderMargin = 3;
 constexpr int kMinimumCells = 48; // a print smaller than this many cells is not a print
+
+// Fingers lie tip up on a card, and a rolled print often takes in the next joint below the
+// crease, whose ridges make points of their own. Points lower than these many cells under
+// the top core belong there and are dropped.
+constexpr float kCoreReach = 20;
+constexpr float kDeltaReach = 30;
+
+void dropBelowTheCrease(SingularPoints &points)
+{
+    if (points.cores.empty())
+        return;
+    float top = points.cores.front().y;
+    for (const auto &core : points.cores)
+        top = std::min(top, core.y);
+    const auto below = [top](float reach) {
+        return [top, reach](const cv::Point2f &p) { return p.y > top + reach; };
+    };
+    std::erase_if(points.cores, below(kCoreReach));
+    std::erase_if(points.deltas, below(kDeltaReach));
+}
 
 bool plausible(const SingularPoints &points)
 {
@@ -58,11 +77,12 @@ PrintEvidence gatherEvidence(const cv::Mat &grey)
     if (cv::countNonZero(evidence.foreground) < kMinimumCells)
         return evidence;
 
-    for (const double sigma : kSigmas) {
+    for (const double sigma : kSmoothingSigmas) {
         SmoothingLevel level;
         level.sigma = sigma;
         level.orientation = smoothedOrientation(evidence.tensors, evidence.foreground, sigma);
         level.points = findSingularPoints(level.orientation, evidence.inner);
+        dropBelowTheCrease(level.points);
         evidence.levels.push_back(std::move(level));
     }
     evidence.chosen = chooseLevel(evidence.levels);

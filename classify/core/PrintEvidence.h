@@ -6,9 +6,13 @@
 #include "OrientationField.h"
 #include "SingularPoints.h"
 
+#include <array>
 #include <vector>
 
 namespace classify {
+
+// Gaussians, in cells, that the orientation field is smoothed with, step by step.
+inline constexpr std::array kSmoothingSigmas{1.0, 1.5, 2.0, 2.5, 3.0, 4.0};
 
 struct SmoothingLevel {
     double sigma = 0;    // Gaussian, in cells

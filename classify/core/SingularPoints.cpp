@@ -41,6 +41,29 @@ std::vector<cv::Point2f> componentMiddles(const cv::Mat &hits, int repeats)
     return points;
 }
 
+// A core and a delta this close (in cells) come from a crease or smudge: their turns cancel.
+constexpr double kCancellingGap = 5.0;
+
+void dropCancellingPairs(SingularPoints &points)
+{
+    for (;;) {
+        double closest = kCancellingGap;
+        size_t core = 0, delta = 0;
+        for (size_t c = 0; c < points.cores.size(); ++c)
+            for (size_t d = 0; d < points.deltas.size(); ++d)
+                if (const double gap = cv::norm(points.cores[c] - points.deltas[d]);
+                    gap < closest) {
+                    closest = gap;
+                    core = c;
+                    delta = d;
+                }
+        if (closest >= kCancellingGap)
+            return;
+        points.cores.erase(points.cores.begin() + static_cast<long>(core));
+        points.deltas.erase(points.deltas.begin() + static_cast<long>(delta));
+    }
+}
+
 } // namespace
 
 SingularPoints findSingularPoints(const cv::Mat &orientation, const cv::Mat &inner)
@@ -65,6 +88,7 @@ SingularPoints findSingularPoints(const cv::Mat &orientation, const cv::Mat &inn
     for (const auto &centre : componentMiddles(centres, 2))
         points.cores.push_back(centre);
     points.deltas = componentMiddles(deltas, 1);
+    dropCancellingPairs(points);
     return points;
 }
 
