@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <QByteArrayList>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -33,9 +35,8 @@ QByteArray environment(const char *name)
     return value && value[0] == '/' ? QByteArray(value) : QByteArray();
 }
 
-} // namespace
-
-QByteArrayList GuardDirectories()
+// Candidates for the guard's directory, in order of preference, from the environment.
+QByteArrayList guardDirectories()
 {
     QByteArrayList candidates;
     if (const QByteArray runtime = environment("XDG_RUNTIME_DIR"); !runtime.isEmpty())
@@ -48,10 +49,12 @@ QByteArrayList GuardDirectories()
     return candidates;
 }
 
+} // namespace
+
 InstanceClaim ClaimSingleInstance(const QByteArray &name)
 {
     const QByteArray runtime = environment("XDG_RUNTIME_DIR");
-    for (const QByteArray &directory : GuardDirectories()) {
+    for (const QByteArray &directory : guardDirectories()) {
         // The session's own directory is made by the system; ours are made here.
         const bool sessionDirectory = !runtime.isEmpty() && directory == runtime;
         if (!(sessionDirectory ? isPrivateDirectory(directory) : makePrivateDirectory(directory)))

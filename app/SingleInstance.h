@@ -5,16 +5,13 @@
 // one, in a private directory of the user's own. The kernel drops the lock when the
 // process ends, however it ends, so a crash never blocks the next start.
 
-#include <QByteArrayList>
+#include <QByteArray>
 
 enum class InstanceClaim {
     First,          // no other copy holds the guard; this one now does, until it ends
     AlreadyRunning, // another copy in this session holds it
     Unavailable,    // the guard could not be made
 };
-
-// Candidates for the guard's directory, in order of preference, from the environment.
-QByteArrayList GuardDirectories();
 
 // Takes the guard `name`; the lock is held for the rest of the process's life.
 InstanceClaim ClaimSingleInstance(const QByteArray &name);

@@ -1,18 +1,21 @@
 // The decoder fuzzer. The first byte of an input chooses the locale's character set, the
-// rest is the file. Decoding must not crash and must return valid text: no unpaired
-// surrogate, no CR, never more characters than bytes, the same text from the same bytes,
-// and with a byte-order mark the same text whatever the locale. Where the right answer is
-// simple to state independently (valid UTF-8 in a UTF-8 locale, ASCII, Latin-1) the text
-// must be exactly that.
+// rest is the file. Decoding must not crash and must return valid UTF-16 with no CR, never
+// more characters than bytes, the same text from the same bytes, and with a byte-order
+// mark the same text whatever the locale. Without a mark, the text is checked against
+// iconv's own conversion in one call, not against a second decoder: bytes that iconv takes
+// as valid in the charset must give exactly iconv's text, each line break made LF; bytes it
+// rejects must show at least one U+FFFD. (Encoding the text back would not do: BIG5 has
+// two codes for some characters.)
 
 #include "TextDecoding.h"
 
-#include <QStringDecoder>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -30,53 +33,57 @@ void check(bool condition, const char *what)
     }
 }
 
-QString withUnixLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-bool hasUnpairedSurrogate(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 bool startsWithByteOrderMark(QByteArrayView bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
            bytes.startsWith("\xFE\xFF");
 }
 
-// What the text must be when the answer needs no decoder of its own; a null string when
-// there is no such simple answer.
-QString expectedText(QByteArrayView bytes, const QByteArray &codeset)
+// The bytes converted by iconv in one go, or nothing if iconv does not know a charset or
+// meets bytes it cannot convert.
+std::optional<QByteArray> convert(QByteArrayView bytes, const char *from, const char *to)
 {
-    if (startsWithByteOrderMark(bytes))
-        return {};
-    if (codeset == "ISO-8859-1")
-        return withUnixLineBreaks(QString::fromLatin1(bytes));
-    if (codeset == "ANSI_X3.4-1968" || codeset == "NO-SUCH-CHARSET") {
-        QString text;
-        for (const char byte : bytes)
-            text.append(uchar(byte) < 0x80 ? QChar(byte) : QChar(QChar::ReplacementCharacter));
-        return withUnixLineBreaks(text);
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char *next = out.data();
+    size_t outLeft = size_t(out.size());
+    const bool done = iconv(converter, &in, &inLeft, &next, &outLeft) != size_t(-1) &&
+                      iconv(converter, nullptr, nullptr, &next, &outLeft) != size_t(-1);
+    iconv_close(converter);
+    if (!done || inLeft != 0)
+        return std::nullopt;
+    out.truncate(next - out.data());
+    return out;
+}
+
+// CR LF and a lone CR each become LF; in the charsets above neither byte is ever part of a
+// longer character.
+QByteArray withLfBreaks(QByteArrayView bytes)
+{
+    QByteArray result;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r')
+            result.append(bytes[i]);
+        else if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            result.append('\n');
     }
-    if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0) {
-        // Valid UTF-8 is exactly what encodes back to the same bytes.
-        const QString text = QString::fromUtf8(bytes);
-        const QByteArray encodedAgain = QStringEncoder(QStringEncoder::Utf8).encode(text);
-        if (encodedAgain == bytes)
-            return withUnixLineBreaks(text);
-    }
-    return {};
+    return result;
+}
+
+void checkAgainstIconv(const QString &text, QByteArrayView bytes, const QByteArray &codeset)
+{
+    // A charset iconv does not know is read as ASCII.
+    const char *charset =
+        convert("", codeset.constData(), "UTF-8") ? codeset.constData() : "ANSI_X3.4-1968";
+    const std::optional<QByteArray> utf8 = convert(withLfBreaks(bytes), charset, "UTF-8");
+    if (utf8)
+        check(text == QString::fromUtf8(*utf8), "valid bytes gave other text than iconv");
+    else
+        check(text.contains(QChar::ReplacementCharacter), "invalid bytes left no U+FFFD");
 }
 
 } // namespace
@@ -88,14 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray codeset(codesets[data[0] % codesets.size()]);
     const QByteArrayView bytes(data + 1, qsizetype(size - 1));
 
-    const QString text = DecodeText(bytes, codeset);
-    check(!hasUnpairedSurrogate(text), "unpaired surrogate");
+    const QString text = decodeText(bytes, codeset);
+    check(QStringView(text).isValidUtf16(), "unpaired surrogate");
     check(!text.contains(QLatin1Char('\r')), "CR left in the text");
     check(text.size() <= bytes.size(), "more characters than bytes");
-    check(DecodeText(bytes, codeset) == text, "same bytes, different text");
+    check(decodeText(bytes, codeset) == text, "same bytes, different text");
     if (startsWithByteOrderMark(bytes))
-        check(DecodeText(bytes, "GB18030") == text, "byte-order mark ignored for the locale");
-    if (const QString expected = expectedText(bytes, codeset); !expected.isNull())
-        check(text == expected, "text differs from the plain decoding");
+        check(decodeText(bytes, "GB18030") == text, "byte-order mark ignored for the locale");
+    else
+        checkAgainstIconv(text, bytes, codeset);
     return 0;
 }

@@ -4,7 +4,7 @@
 
 namespace links {
 
-QString WebAddress(WebPage page, const QString &versionText)
+QString webAddress(WebPage page, const QString &versionText)
 {
     QString address;
     switch (page) {
@@ -21,9 +21,9 @@ QString WebAddress(WebPage page, const QString &versionText)
     return address + versionText;
 }
 
-void OpenWebPage(QWidget *owner, WebPage page, const QString &versionText)
+void openWebPage(WebPage page, const QString &versionText)
 {
-    ShellExecute(owner, WebAddress(page, versionText));
+    ShellExecute(webAddress(page, versionText));
 }
 
 } // namespace links

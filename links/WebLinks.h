@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace links {
 
 // The maker's web site; the window shows the same name in its about page and status bar.
@@ -17,9 +15,9 @@ inline const QString ProductCode = QStringLiteral("Pavrel");
 
 enum class WebPage { Update, OnlineEdition, PartnerSite };
 
-QString WebAddress(WebPage page, const QString &versionText);
+QString webAddress(WebPage page, const QString &versionText);
 
 // Hands the page's address to the desktop and returns at once; see ShellExecute.
-void OpenWebPage(QWidget *owner, WebPage page, const QString &versionText);
+void openWebPage(WebPage page, const QString &versionText);
 
 } // namespace links

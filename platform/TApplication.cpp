@@ -49,7 +49,7 @@ void TApplication::Initialize()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessaryn"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)
@@ -71,36 +71,27 @@ void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
 {
     if (!handler)
         return;
-    if (m_handlerDepth > 0) {
-        handler(sender);
-        return;
-    }
     std::exception_ptr error;
-    ++m_handlerDepth;
     try {
         handler(sender);
     } catch (...) {
         error = std::current_exception();
     }
-    --m_handlerDepth;
+    // Reported once the handler has unwound, so the error box runs outside the catch.
     if (error)
-        HandleException(sender, error);
+        HandleException(error);
 }
 
-void TApplication::HandleException(TObject *sender, std::exception_ptr error)
+void TApplication::HandleException(std::exception_ptr error)
 {
     const QString message = messageOf(error);
-    // An error raised while an error is being reported must not recurse into another box.
     if (m_handlingException) {
         qWarning("%s", qUtf8Printable(message));
         return;
     }
     m_handlingException = true;
     try {
-        if (OnException)
-            OnException(sender, message);
-        else
-            ShowException(message);
+        ShowException(message);
     } catch (...) {
         qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
     }

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,22 +37,19 @@ public:
     // Shows the main form and runs the message loop until it closes.
     void Run();
 
-    // Runs an event handler; what it throws goes to HandleException. A handler called
-    // from inside another handler (a click raised by a change event) lets its error
-    // travel up to the outermost one, so that one event gives one error box.
+    // Runs an event handler; what it throws goes to HandleException.
     void Dispatch(const TNotifyEvent &handler, TObject *sender);
 
-    void HandleException(TObject *sender, std::exception_ptr error);
-
-    TForm *MainForm() const { return m_mainForm; }
+    // Reports an error through ShowException. An error raised while one is being shown
+    // (by a handler that runs in the error box's event loop) goes to standard error, so
+    // boxes never pile up on one another.
+    void HandleException(std::exception_ptr error);
 
     // Shown on the taskbar entry and as the caption of error boxes.
     QString Title;
 
-    // When set, receives every error instead of the error box (tests record them here).
-    std::function<void(TObject *Sender, const QString &Message)> OnException;
-
 protected:
+    // Shows one error's message: the error box, or a recorder in tests.
     virtual void ShowException(const QString &message);
 
 private:
@@ -62,7 +58,6 @@ private:
     QApplication m_qtApplication;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
-    int m_handlerDepth = 0;
     bool m_handlingException = false;
 };
 

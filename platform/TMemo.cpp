@@ -9,7 +9,7 @@ void TStrings::Clear()
 
 void TStrings::LoadFromFile(const QString &fileName)
 {
-    m_editor.setPlainText(LoadTextFile(fileName));
+    m_editor.setPlainText(loadTextFile(fileName));
 }
 
 TMemo::TMemo(QWidget *parent)

@@ -124,9 +124,9 @@ bool TSkinData::eventFilter(QObject *watched, QEvent *event)
     // under the skin; skinned from inside the form's Polish event, the form would be
     // polished, and its style sheet parsed, a second time right after. Either event
     // counts once, so a skin that fails is reported once.
-    const bool complete = watched == form() &&
-                          (event->type() == QEvent::Polish ||
-                           (event->type() == QEvent::WinIdChange && form()->windowHandle()));
+    const bool complete =
+        watched == form() && (event->type() == QEvent::Polish ||
+                              (event->type() == QEvent::WinIdChange && form()->windowHandle()));
     if (complete && !m_formComplete) {
         m_formComplete = true;
         if (m_active && !m_applied)

@@ -66,24 +66,26 @@ QString decodeWithIconv(QByteArrayView bytes, const QByteArray &codeset)
     while (inLeft > 0) {
         if (iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1))
             break;
-        if (errno == E2BIG || outLeft < 4) {
+        // Saved at once: growing the buffer below may change errno.
+        const int error = errno;
+        if (error == E2BIG || outLeft < 4) {
             const qsizetype used = out - outStart;
             text.resize(text.size() + qsizetype(inLeft) + 16);
             outStart = reinterpret_cast<char *>(text.data());
             out = outStart + used;
             outLeft = size_t(text.size()) * 2 - size_t(used);
-            if (errno == E2BIG)
+            if (error == E2BIG)
                 continue;
         }
-        if (errno == EILSEQ) {
+        if (error == EILSEQ) {
             appendReplacement();
             ++in;
             --inLeft;
             iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        } else if (errno == EINVAL) {
+        } else if (error == EINVAL) {
             appendReplacement();
             break;
-        } else if (errno != E2BIG) {
+        } else {
             break;
         }
     }
@@ -100,12 +102,12 @@ void unifyLineBreaks(QString &text)
 
 } // namespace
 
-QByteArray LocaleCodeset()
+QByteArray localeCodeset()
 {
     return QByteArray(nl_langinfo(CODESET));
 }
 
-QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset)
+QString decodeText(QByteArrayView bytes, const QByteArray &codeset)
 {
     QString text;
     if (bytes.startsWith(utf8Bom))
@@ -114,10 +116,10 @@ QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset)
         text = decodeUtf16(QStringDecoder::Utf16LE, bytes.sliced(utf16LeBom.size()));
     else if (bytes.startsWith(utf16BeBom))
         text = decodeUtf16(QStringDecoder::Utf16BE, bytes.sliced(utf16BeBom.size()));
-    else if (localeCodeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
+    else if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
         text = decodeWithQt(QStringDecoder::Utf8, bytes);
     else
-        text = decodeWithIconv(bytes, localeCodeset);
+        text = decodeWithIconv(bytes, codeset);
     unifyLineBreaks(text);
     return text;
 }

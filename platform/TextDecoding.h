@@ -11,6 +11,6 @@
 #include <QString>
 
 // The character set of the current locale (nl_langinfo(CODESET)), e.g. "UTF-8" or "GB18030".
-QByteArray LocaleCodeset();
+QByteArray localeCodeset();
 
-QString DecodeText(QByteArrayView bytes, const QByteArray &localeCodeset = LocaleCodeset());
+QString decodeText(QByteArrayView bytes, const QByteArray &codeset = localeCodeset());

@@ -76,7 +76,7 @@ QByteArray readAll(const QString &path, int fd, qint64 sizeHint)
 
 } // namespace
 
-QString LoadTextFile(const QString &fileName)
+QString loadTextFile(const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     const int fd =
@@ -96,5 +96,5 @@ QString LoadTextFile(const QString &fileName)
     if (status.st_size > MaxTextFileSize)
         fail(path, tooLargeReason());
 
-    return DecodeText(readAll(path, fd, status.st_size));
+    return decodeText(readAll(path, fd, status.st_size));
 }

@@ -11,4 +11,4 @@
 inline constexpr qint64 MaxTextFileSize = 64 * 1024 * 1024;
 
 // Throws EFOpenError naming the file's full path and the reason.
-QString LoadTextFile(const QString &fileName);
+QString loadTextFile(const QString &fileName);

@@ -2,7 +2,7 @@
 
 namespace reading {
 
-QStringList CodeList()
+QStringList codeList()
 {
     constexpr int fingers = 5;
     QStringList list{PlaceholderEntry};

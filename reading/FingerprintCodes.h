@@ -11,6 +11,6 @@ namespace reading {
 
 inline const QString PlaceholderEntry = QStringLiteral("请选择您的指纹");
 
-QStringList CodeList();
+QStringList codeList();
 
 } // namespace reading

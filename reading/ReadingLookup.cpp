@@ -5,17 +5,17 @@
 
 namespace reading {
 
-QString ReadingFileName(const QString &code)
+QString readingFileName(const QString &code)
 {
     return code + QStringLiteral(".txt");
 }
 
-void ShowReading(const QString &choice, TStrings &lines)
+void showReading(const QString &choice, TStrings &lines)
 {
     lines.Clear();
     if (choice == PlaceholderEntry)
         return;
-    lines.LoadFromFile(ReadingFileName(choice));
+    lines.LoadFromFile(readingFileName(choice));
 }
 
 } // namespace reading

@@ -10,10 +10,10 @@ class TStrings;
 
 namespace reading {
 
-QString ReadingFileName(const QString &code);
+QString readingFileName(const QString &code);
 
 // Empties `lines`, then fills them from the chosen code's file. A file that cannot be read
 // raises EFOpenError and leaves the lines empty.
-void ShowReading(const QString &choice, TStrings &lines);
+void showReading(const QString &choice, TStrings &lines);
 
 } // namespace reading

@@ -15,10 +15,15 @@ fi
 
 # No display: a private X server for the window, shown by a VNC server that listens on
 # the loopback interface only.
+# Both servers are ended on the way out, however far the script got.
+xvfb= vnc=
+end_servers() {
+    for pid in $xvfb $vnc; do kill "$pid" 2>/dev/null || true; done
+}
+trap end_servers EXIT
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb $vnc 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 port=$(x11vnc -display "$display" -localhost -rfbport 5900 -autoport 5900 -nopw -forever \
         -shared -quiet -bg -o /dev/null 2>/dev/null | sed -n 's/^PORT=//p')

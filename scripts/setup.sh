@@ -12,7 +12,7 @@ run_packages=(
 )
 test_packages=(
     xdotool xclip imagemagick
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     libbenchmark-dev libxdamage-dev
     desktop-file-utils appstream dpkg-dev file fakeroot
 )

@@ -27,12 +27,12 @@ void TForm1::ComboBoxChange(TObject *)
 
 void TForm1::Button1Click(TObject *)
 {
-    reading::ShowReading(ComboBox->Text(), *Memo_show->Lines);
+    reading::showReading(ComboBox->Text(), *Memo_show->Lines);
 }
 
 void TForm1::Button2Click(TObject *)
 {
-    links::OpenWebPage(this, links::WebPage::Update, Edit_Softver->Text());
+    links::openWebPage(links::WebPage::Update, Edit_Softver->Text());
 }
 
 void TForm1::Button3Click(TObject *)
@@ -42,10 +42,10 @@ void TForm1::Button3Click(TObject *)
 
 void TForm1::Label5Click(TObject *)
 {
-    links::OpenWebPage(this, links::WebPage::OnlineEdition, Edit_Softver->Text());
+    links::openWebPage(links::WebPage::OnlineEdition, Edit_Softver->Text());
 }
 
 void TForm1::Label6Click(TObject *)
 {
-    links::OpenWebPage(this, links::WebPage::PartnerSite, Edit_Softver->Text());
+    links::openWebPage(links::WebPage::PartnerSite, Edit_Softver->Text());
 }

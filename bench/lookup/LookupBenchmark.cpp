@@ -37,6 +37,16 @@
 
 namespace {
 
+// Errors are recorded, not shown: an error box would stop the run.
+class RecordingApplication : public TApplication {
+public:
+    using TApplication::TApplication;
+    QStringList errors;
+
+protected:
+    void ShowException(const QString &message) override { errors.append(message); }
+};
+
 struct FileCase {
     const char *name;
     qint64 bytes;
@@ -249,13 +259,10 @@ int main(int argc, char *argv[])
     arguments.push_back(nullptr);
     benchmark::Initialize(&argumentCount, arguments.data());
 
-    TApplication application(argumentCount, arguments.data());
+    RecordingApplication application(argumentCount, arguments.data());
     application.Initialize();
     application.Title = QStringLiteral("Tessaryn查询");
-    QStringList errors;
-    application.OnException = [&errors](TObject *, const QString &message) {
-        errors.append(message);
-    };
+    QStringList &errors = application.errors;
     Application->CreateForm(Form1);
     Form1->show();
     // A fault of the window itself is the other tests' business; only the lookup's count here.
@@ -274,7 +281,7 @@ int main(int argc, char *argv[])
     QTemporaryDir workingDirectory;
     if (!workingDirectory.isValid() || !QDir::setCurrent(workingDirectory.path()))
         fail(QStringLiteral("cannot make a working directory"));
-    const QStringList codes = reading::CodeList();
+    const QStringList codes = reading::codeList();
     for (const FileCase &file : fileCases) {
         WriteReadingFile(codes.at(file.firstIndex), file.bytes, 0);
         WriteReadingFile(codes.at(file.firstIndex + 1), file.bytes, 1);

@@ -28,7 +28,7 @@ void WriteReadingFile(const QString &code, qint64 bytes, int variant)
     for (std::size_t i = std::size_t(variant); content.size() < bytes; ++i)
         content += paragraphs[i % paragraphs.size()] + "\n\n";
 
-    QFile file(reading::ReadingFileName(code));
+    QFile file(reading::readingFileName(code));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(content) != content.size())
         throw std::runtime_error("cannot write " + file.fileName().toStdString());

@@ -21,8 +21,8 @@ QPlainTextEdit &ProgramView::textBox()
 
 FloorView::FloorView(const QPlainTextEdit &model)
 {
-    for (const QString &code : reading::CodeList())
-        m_fileNames.append(reading::ReadingFileName(code));
+    for (const QString &code : reading::codeList())
+        m_fileNames.append(reading::readingFileName(code));
     m_window.resize(model.window()->size());
     m_window.setFont(model.window()->font());
     m_textBox.setGeometry(model.geometry());

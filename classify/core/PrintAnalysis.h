@@ -3,6 +3,14 @@
 // print is, its ridge-orientation field, its singular points (cores and deltas) and the
 // pattern they make. Everything is in the input picture's pixels, whatever scale the
 // analysis worked at inside.
+//
+// The method: the ridge period, read from the spectra of textured central blocks, sets the
+// working scale; the print is the largest solid region of textured, coherent 8-pixel
+// cells; the gradient structure tensor, smoothed as doubled angles at six growing
+// Gaussians, gives the orientation field; the Poincare index finds cores and deltas; a
+// softmax regression over their counts, places and coarse orientation grids (trained on
+// the labelled prints, averaged with the mirror image) calls the pattern, or Unsure below
+// its confidence threshold.
 
 #include <opencv2/core.hpp>
 

@@ -4,14 +4,15 @@
 # found from the linked libraries plus the font, and a desktop entry and metainfo that
 # validate. Then the classifier's: its files, OpenCV and not Qt, and that it runs unpacked
 # (on a labelled print from FINGERPRINTS_DIR when there is one, else on a blank picture).
-#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR [FINGERPRINTS_DIR]
+#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
-# OUT_DIR/classify-root.
+# OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
+# metainfo and icon.
 set -euo pipefail
 
-[ $# -eq 3 ] || [ $# -eq 4 ] ||
-    { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR [FINGERPRINTS_DIR]" >&2; exit 2; }
-build=$1 out=$2 source=$3 fingerprints=${4:-}
+[ $# -eq 4 ] || [ $# -eq 5 ] ||
+    { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]" >&2; exit 2; }
+build=$1 out=$2 source=$3 id=$4 fingerprints=${5:-}
 
 fail() {
     echo "$*" >&2
@@ -39,32 +40,33 @@ done
 dpkg -x "$deb" "$out/root"
 root=$out/root
 # Exactly these files besides the readings: nothing missing, nothing stray.
-expected='/usr/bin/tessaryn
-/usr/share/applications/tessaryn.desktop
-/usr/share/icons/hicolor/32x32/apps/tessaryn.png
-/usr/share/metainfo/tessaryn.metainfo.xml'
+expected="/usr/bin/tessaryn
+/usr/share/applications/$id.desktop
+/usr/share/icons/hicolor/32x32/apps/$id.png
+/usr/share/metainfo/$id.metainfo.xml"
 files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds, besides the readings:
 $files"
 [ -x "$root/usr/bin/tessaryn" ] || fail "/usr/bin/tessaryn is not executable"
-file -b "$root/usr/share/icons/hicolor/32x32/apps/tessaryn.png" | grep -q 'PNG image data, 32 x 32' ||
+file -b "$root/usr/share/icons/hicolor/32x32/apps/$id.png" | grep -q 'PNG image data, 32 x 32' ||
     fail "the icon is not a 32x32 PNG"
 diff -r "$source/data/readings" "$root/usr/share/tessaryn/readings" ||
     fail "the installed reading files differ from data/readings"
 
-entry=$root/usr/share/applications/tessaryn.desktop
+entry=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 value() {
     sed -n "s/^$1=//p" "$entry"
 }
 [ "$(value Path)" = /usr/share/tessaryn/readings ] || fail "Path= is $(value Path)"
 [ "$(value Exec)" = tessaryn ] || fail "Exec= is $(value Exec)"
-[ "$(value Icon)" = tessaryn ] || fail "Icon= is $(value Icon)"
+[ "$(value Icon)" = "$id" ] || fail "Icon= is $(value Icon), not $id"
 warnings=$(desktop-file-validate "$entry" 2>&1) || true
 [ -z "$warnings" ] || fail "desktop-file-validate: $warnings"
-appstreamcli validate --no-net "$root/usr/share/metainfo/tessaryn.metainfo.xml" ||
-    fail "appstreamcli rejects the metainfo"
-grep -q '<launchable type="desktop-id">tessaryn.desktop</launchable>' \
-    "$root/usr/share/metainfo/tessaryn.metainfo.xml" || fail "the metainfo does not launch tessaryn.desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
 echo "unpacked into $root; desktop entry and metainfo are valid"
 
 classifiers=("$out"/package/tessaryn-classify_*.deb)

@@ -6,7 +6,9 @@
 
 WINDOW_TITLE='Tessaryn查询'
 VERSION_TEXT='1.2.20130224'
-ENTRY=$ROOT/usr/share/applications/tessaryn.desktop
+# The desktop entry is the one that starts the program.
+ENTRY=$(grep -l -x 'Exec=tessaryn' "$ROOT"/usr/share/applications/*.desktop 2>/dev/null | head -n 1 || true)
+[ -n "$ENTRY" ] || { echo "no desktop entry under $ROOT/usr/share/applications starts tessaryn" >&2; exit 1; }
 WAIT_SECONDS=${WAIT_SECONDS:-10}
 
 # Client coordinates of control centres, from ui/Unit1.ui. The result box lies inside the

@@ -25,9 +25,7 @@ CASES=(
     "typed_then_arrow   check_reading  'type xoo,key Up' xoxoo"
     "placeholder        check_placeholder"
     "missing_file       check_missing_file  oxoxo"
-    "update_button      check_link  Button2  http://velloria.example/?qq=Pavrel$VERSION_TEXT"
     "online_label       check_link  Label5   http://velloria.example/Data/Pavrel/?qq=Pavrel$VERSION_TEXT"
-    "partner_label      check_link  Label6   http://dorvane.example/?qq=Pavrel$VERSION_TEXT"
     "second_copy        check_second_copy"
     "exit_button        check_exit_button"
 )
@@ -102,7 +100,9 @@ something_opened() {
     [ -s "$CASE_DIR/opened" ]
 }
 
-# check_link CONTROL ADDRESS: a click on CONTROL hands xdg-open ADDRESS, one argument.
+# check_link CONTROL ADDRESS: a real click on CONTROL in the installed program reaches the
+# desktop's xdg-open with ADDRESS. Each control's address and the version text read at the
+# click are tst_web_links' business.
 check_link() {
     start_and_wait
     click "$1"

@@ -25,7 +25,6 @@ private slots:
 
     void clickOpensItsAddress_data();
     void clickOpensItsAddress();
-    void twoClicksMakeTwoRequests();
     void versionTextIsReadAtTheClickAndPassedUnchanged();
     void standInXdgOpenGetsTheAddressAsOneArgument();
 
@@ -77,26 +76,18 @@ void LinksTest::clickOpensItsAddress()
     QCOMPARE(m_opened, QStringList{address});
 }
 
-void LinksTest::twoClicksMakeTwoRequests()
-{
-    QTest::mouseClick(m_form->Label6, Qt::LeftButton);
-    QTest::mouseClick(m_form->Label6, Qt::LeftButton);
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0), m_opened.at(1));
-}
-
 void LinksTest::versionTextIsReadAtTheClickAndPassedUnchanged()
 {
     const QString version = QStringLiteral("2.0 beta; rm -rf ~ $(id) `x` 'q' \"d\" &|>");
     m_form->Edit_Softver->setText(version);
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QTest::mouseClick(m_form->Label5, Qt::LeftButton);
-    QCOMPARE(m_opened, QStringList({links::WebAddress(links::WebPage::Update, version),
-                                    links::WebAddress(links::WebPage::OnlineEdition, version)}));
+    QCOMPARE(m_opened, QStringList({links::webAddress(links::WebPage::Update, version),
+                                    links::webAddress(links::WebPage::OnlineEdition, version)}));
     QVERIFY(m_opened.first().endsWith(QStringLiteral("?qq=Pavrel") + version));
 }
 
-// The desktop's own route: Qt starts the first xdg-open on PATH, detached.
+// The desktop's own route: Qt starts the first xdg-open on PATH, detached, once per click.
 void LinksTest::standInXdgOpenGetsTheAddressAsOneArgument()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
@@ -123,7 +114,7 @@ void LinksTest::standInXdgOpenGetsTheAddressAsOneArgument()
                                               : QStringList();
     };
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 5, 10000);
-    const QString address = links::WebAddress(links::WebPage::Update, version);
+    const QString address = links::webAddress(links::WebPage::Update, version);
     const QStringList lines = calls();
     for (int call = 0; call < 2; ++call) {
         QCOMPARE(lines.at(call * 2), QStringLiteral("1"));

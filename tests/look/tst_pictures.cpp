@@ -105,7 +105,7 @@ void PicturesTest::makerHostIsOneValue()
     QCOMPARE(form.StatusBar1->Panels(),
              QStringList{QStringLiteral("Velloria网 值得关注 ") + links::MakerHost});
     for (const auto page : {links::WebPage::Update, links::WebPage::OnlineEdition})
-        QCOMPARE(QUrl(links::WebAddress(page, QString())).host(), links::MakerHost);
+        QCOMPARE(QUrl(links::webAddress(page, QString())).host(), links::MakerHost);
 }
 
 TESSARYN_TEST_MAIN(PicturesTest)

@@ -82,29 +82,12 @@ void LookupTest::choosingACodeShowsItsFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
 
+    // How each encoding decodes is the decoder's test; here, that the file's text reaches
+    // the box, and that unmarked bytes are read in the locale's character set (the tests
+    // run in a UTF-8 locale).
     const QString reading = QStringLiteral("斗型：意志坚定\n做事专注。");
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + reading.toUtf8() << reading;
-    QByteArray utf16le("\xFF\xFE", 2);
-    QByteArray utf16be("\xFE\xFF", 2);
-    for (const QChar c : reading) {
-        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    }
-    QTest::newRow("UTF-16 LE with mark") << utf16le << reading;
-    QTest::newRow("UTF-16 BE with mark") << utf16be << reading;
-    // The tests run in a UTF-8 locale, so unmarked bytes are read as UTF-8.
     QTest::newRow("no mark, locale charset") << reading.toUtf8() << reading;
-    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QString();
-    QTest::newRow("invalid byte kept as U+FFFD") << QByteArray("\xEF\xBB\xBF"
-                                                               "a\xFF"
-                                                               "b")
-                                                 << QStringLiteral("a\uFFFDb");
-
-    QTest::newRow("LF") << QByteArray("one\ntwo\n") << QStringLiteral("one\ntwo\n");
-    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QStringLiteral("one\ntwo\n");
-    QTest::newRow("CR") << QByteArray("one\rtwo\r") << QStringLiteral("one\ntwo\n");
-    QTest::newRow("mixed, blank lines kept")
-        << QByteArray("a\r\n\r\nb\r\rc\n\nd") << QStringLiteral("a\n\nb\n\nc\n\nd");
 }
 
 void LookupTest::choosingACodeShowsItsFile()

@@ -55,6 +55,14 @@ void TextDecodingTest::decodes_data()
         << QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("a second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")
                                            << QByteArray("UTF-8") << QStringLiteral("\uFEFFx");
+    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QByteArray("UTF-8") << QString();
+    QTest::newRow("CR only") << QByteArray("one\rtwo\r") << QByteArray("UTF-8")
+                             << QStringLiteral("one\ntwo\n");
+    QTest::newRow("CR, LF and CR LF mixed, blank lines kept")
+        << QByteArray("a\r\n\r\nb\r\rc\n\nd") << QByteArray("UTF-8")
+        << QStringLiteral("a\n\nb\n\nc\n\nd");
+    QTest::newRow("CR LF in UTF-16") << QByteArray("\xFE\xFF\0a\0\r\0\n\0b", 10)
+                                     << QByteArray("UTF-8") << QStringLiteral("a\nb");
     QTest::newRow("NUL bytes kept") << QByteArray("a\0b", 3) << QByteArray("UTF-8")
                                     << QString(QStringLiteral("a") + QChar(0) + u'b');
 }
@@ -64,7 +72,7 @@ void TextDecodingTest::decodes()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, codeset);
     QFETCH(QString, text);
-    QCOMPARE(DecodeText(bytes, codeset), text);
+    QCOMPARE(decodeText(bytes, codeset), text);
 }
 
 QTEST_GUILESS_MAIN(TextDecodingTest)

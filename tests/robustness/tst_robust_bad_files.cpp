@@ -40,7 +40,6 @@ enum class Fixture {
     SymlinkLoop,
     LockedByWriter,
     TooLarge,
-    TruncatedUtf16,
     NulBytes,
     SymlinkToReading,
 };
@@ -178,13 +177,6 @@ void BadReadingFilesTest::make(Fixture fixture)
         // Sparse: the bound is checked before a byte is read.
         QCOMPARE(::truncate(path.constData(), MaxTextFileSize + 1), 0);
         break;
-    case Fixture::TruncatedUtf16:
-        write(fileName, QByteArray("\xFF\xFE"
-                                   "a\0"
-                                   "\x4E\x8C"
-                                   "b",
-                                   7));
-        break;
     case Fixture::NulBytes:
         write(fileName, QByteArray("\xEF\xBB\xBF"
                                    "a\0b\r\n",
@@ -199,7 +191,7 @@ void BadReadingFilesTest::make(Fixture fixture)
 
 void BadReadingFilesTest::lookUp()
 {
-    const int index = int(reading::CodeList().indexOf(code));
+    const int index = int(reading::codeList().indexOf(code));
     QVERIFY(index > 0);
     form()->ComboBox->setCurrentIndex(0);
     form()->Memo_show->setPlainText(previousText);
@@ -239,8 +231,6 @@ void BadReadingFilesTest::eachFileGivesItsTextOrOneClearError_data()
         << Fixture::LockedByWriter << QString() << QStringLiteral("另一个程序正在写入");
     QTest::newRow("larger than the bound")
         << Fixture::TooLarge << QString() << QStringLiteral("超过 64 MiB");
-    QTest::newRow("UTF-16 of odd length")
-        << Fixture::TruncatedUtf16 << QStringLiteral("a\u8C4E\uFFFD") << QString();
     QTest::newRow("NUL bytes") << Fixture::NulBytes
                                << QStringLiteral("a").append(QChar(0)).append(u"b\n") << QString();
     QTest::newRow("symlink to a reading")
@@ -295,7 +285,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
 {
     QFETCH(bool, inPlace);
     const QByteArray versions[] = {version('a'), version('b')};
-    const QString texts[] = {DecodeText(versions[0], "UTF-8"), DecodeText(versions[1], "UTF-8")};
+    const QString texts[] = {decodeText(versions[0], "UTF-8"), decodeText(versions[1], "UTF-8")};
     write(fileName, versions[0]);
 
     const QByteArray path = nativeFixturePath();

@@ -16,6 +16,9 @@ public:
     // The messages of the errors reported since the last call, oldest first.
     QStringList takeErrors();
 
+protected:
+    void ShowException(const QString &message) override;
+
 private:
     QStringList m_errors;
 };

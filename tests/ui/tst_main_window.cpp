@@ -68,7 +68,7 @@ void MainWindowTest::codeListIsTheReadingCodeList()
     QStringList entries;
     for (int i = 0; i < m_form->ComboBox->count(); ++i)
         entries.append(m_form->ComboBox->itemText(i));
-    QCOMPARE(entries, reading::CodeList());
+    QCOMPARE(entries, reading::codeList());
     QCOMPARE(m_form->ComboBox->currentIndex(), 0);
     QVERIFY(!m_form->ComboBox->isEditable());
 

@@ -1,0 +1,96 @@
+// What an event handler throws reaches the error box once, with a message a person can
+// read; an error raised while an error is being shown goes to standard error, not to a
+// second box.
+
+#include "SysUtils.h"
+#include "TApplication.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Records what would be shown; while showing the first error, runs `whileShowing` as the
+// error box's event loop would run a handler.
+class RecordingApplication : public TApplication {
+public:
+    using TApplication::TApplication;
+
+    QStringList shown;
+    TNotifyEvent whileShowing;
+
+protected:
+    void ShowException(const QString &message) override
+    {
+        shown.append(message);
+        if (whileShowing)
+            Dispatch(std::exchange(whileShowing, {}), nullptr);
+    }
+};
+
+RecordingApplication &application()
+{
+    return static_cast<RecordingApplication &>(*Application);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TNotifyEvent)
+
+class ErrorFunnelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { application().shown.clear(); }
+
+    void eachErrorIsShownWithItsMessage_data();
+    void eachErrorIsShownWithItsMessage();
+    void errorWhileShowingAnErrorGoesToStandardError();
+};
+
+void ErrorFunnelTest::eachErrorIsShownWithItsMessage_data()
+{
+    QTest::addColumn<TNotifyEvent>("handler");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("program error")
+        << TNotifyEvent([](TObject *) { throw EFOpenError(QStringLiteral("无法打开文件")); })
+        << QStringLiteral("无法打开文件");
+    QTest::newRow("standard error")
+        << TNotifyEvent([](TObject *) { throw std::runtime_error("out of range"); })
+        << QStringLiteral("out of range");
+    QTest::newRow("anything else")
+        << TNotifyEvent([](TObject *) { throw 42; }) << QStringLiteral("发生了未知错误。");
+}
+
+void ErrorFunnelTest::eachErrorIsShownWithItsMessage()
+{
+    QFETCH(TNotifyEvent, handler);
+    QFETCH(QString, message);
+    application().Dispatch(handler, nullptr);
+    QCOMPARE(application().shown, QStringList{message});
+}
+
+void ErrorFunnelTest::errorWhileShowingAnErrorGoesToStandardError()
+{
+    const auto failWith = [](const char *message) {
+        return [message](TObject *) { throw Exception(QString::fromUtf8(message)); };
+    };
+    application().whileShowing = failWith("second");
+    QTest::ignoreMessage(QtWarningMsg, "second");
+    application().Dispatch(failWith("first"), nullptr);
+    QCOMPARE(application().shown, QStringList{QStringLiteral("first")});
+
+    // Once the box is gone, the next error is shown as usual.
+    application().Dispatch(failWith("third"), nullptr);
+    QCOMPARE(application().shown, QStringList({QStringLiteral("first"), QStringLiteral("third")}));
+}
+
+int main(int argc, char *argv[])
+{
+    RecordingApplication application(argc, argv);
+    ErrorFunnelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_error_funnel.moc"
