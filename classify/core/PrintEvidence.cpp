@@ -10,7 +10,7 @@
 namespace classify {
 namespace {
 
-constexpr int kBorderMargin = 3;
+constexpr int kBorderMargin = 5;
 constexpr int kMinimumCells = 48; // a print smaller than this many cells is not a print
 
 // Fingers lie tip up on a card, and a rolled print often takes in the next joint below the
