@@ -8,7 +8,8 @@ namespace classify {
 
 namespace {
 
-const std::array<const char *, 5> FingerNames = {"拇指", "食指", "中指", "无名指", "小指"};
+const std::array<const char *, FingerCount> FingerNames = {"拇指", "食指", "中指", "无名指",
+                                                           "小指"};
 const char *const NotRead = "未能读取";
 
 // Pads Chinese text, two columns a character, to `columns`.

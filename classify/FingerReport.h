@@ -2,6 +2,7 @@
 // The answer for one hand: a line per finger, then the five-letter code and what to do
 // with it in the main window.
 
+#include "Arguments.h"
 #include "Classification.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 
 namespace classify {
 
-using Hand = std::array<Classification, 5>; // thumb to little finger
+using Hand = std::array<Classification, FingerCount>; // thumb to little finger
 
 // The code for the main window: o for a whorl, x for a loop, ? for anything else,
 // unreadable pictures included.
