@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     if (arguments.overlayDir) {
         std::error_code error;
         std::filesystem::create_directories(*arguments.overlayDir, error);
-        if (error || !std::filesystem::is_directory(*arguments.overlayDir)) {
+        if (error || !std::filesystem::is_directory(*arguments.overlayDir, error)) {
             complain(*arguments.overlayDir, "cannot make the overlay folder: " +
                                                 (error ? error.message() : "not a folder"));
             return 1;
