@@ -1,5 +1,6 @@
-// Five labelled prints as one hand: the code the classifier gives, in words and in --json,
-// is the code their labels make. Skipped (77) without the labelled prints.
+// Labelled prints as the five fingers of a hand: the code the classifier gives, in words and
+// in --json, is the code their labels make, with a ? for each arch. Skipped (77) without
+// the labelled prints.
 
 #include "ClassifierRun.h"
 
@@ -11,10 +12,15 @@
 
 namespace {
 
-// Thumb to little finger: two whorls and three loops of both slants, each named with a
-// clear margin, so the hand reads oxxox.
-const QStringList HandPrints = {"s0025181.png", "s0026969.png", "s0024355.png", "s0026041.png",
-                                "s0025609.png"};
+const QStringList FingerNames = {"拇指", "食指", "中指", "无名指", "小指"};
+
+// W whorl, L and R loops, A and T arches: the letter each should give in the code.
+QChar codeLetter(const QString &label)
+{
+    if (label == "W")
+        return 'o';
+    return label == "L" || label == "R" ? 'x' : '?';
+}
 
 } // namespace
 
@@ -23,15 +29,17 @@ class KnownPrintsTest : public QObject {
 
 private slots:
     void initTestCase();
+    void fiveFingersGiveTheirCode_data();
     void fiveFingersGiveTheirCode();
+    void jsonAnswersParseBack_data() { fiveFingersGiveTheirCode_data(); }
     void jsonAnswersParseBack();
 
 private:
-    QStringList handPaths() const;
+    QStringList paths(const QStringList &prints) const;
+    QString code(const QStringList &prints) const;
 
     QString m_dir;
     QHash<QString, QString> m_labels; // file → W, L, R, A or T
-    QString m_code;
 };
 
 void KnownPrintsTest::initTestCase()
@@ -44,53 +52,86 @@ void KnownPrintsTest::initTestCase()
         if (fields.size() == 2)
             m_labels.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
     }
-    for (const QString &print : HandPrints) {
-        const QString label = m_labels.value(print);
-        QVERIFY2(label == "W" || label == "L" || label == "R", qPrintable(print));
-        m_code += label == "W" ? 'o' : 'x';
-    }
 }
 
-QStringList KnownPrintsTest::handPaths() const
+QStringList KnownPrintsTest::paths(const QStringList &prints) const
 {
     QStringList paths;
-    for (const QString &print : HandPrints)
+    for (const QString &print : prints)
         paths << m_dir + '/' + print;
     return paths;
 }
 
+QString KnownPrintsTest::code(const QStringList &prints) const
+{
+    QString code;
+    for (const QString &print : prints)
+        code += codeLetter(m_labels.value(print));
+    return code;
+}
+
+// Thumb to little finger; prints the analysis names with a clear margin.
+void KnownPrintsTest::fiveFingersGiveTheirCode_data()
+{
+    QTest::addColumn<QStringList>("prints");
+    QTest::newRow("whorls and loops of both slants") << QStringList{
+        "s0025181.png", "s0026969.png", "s0024355.png", "s0026041.png", "s0025609.png"};
+    QTest::newRow("a plain and a tented arch") << QStringList{
+        "s0026041.png", "s0026907.png", "s0025609.png", "s0024517.png", "s0025181.png"};
+}
+
 void KnownPrintsTest::fiveFingersGiveTheirCode()
 {
-    const ClassifierRun run = runClassifier(handPaths());
+    QFETCH(QStringList, prints);
+    const QString expected = code(prints);
+    const ClassifierRun run = runClassifier(paths(prints));
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     const QStringList lines = run.outLines();
     QCOMPARE(lines.size(), 7);
-    const QStringList fingers = {"拇指", "食指", "中指", "无名指", "小指"};
+    QStringList unjudged;
     for (int i = 0; i < 5; ++i) {
-        QVERIFY2(lines[i].startsWith(fingers[i]), qPrintable(lines[i]));
-        QVERIFY2(lines[i].contains(m_code[i] == 'o' ? "斗" : "簸箕"), qPrintable(lines[i]));
-        QVERIFY(lines[i].endsWith(HandPrints[i]));
+        const QString &line = lines[i];
+        QVERIFY2(line.startsWith(FingerNames[i]) && line.endsWith(prints[i]), qPrintable(line));
+        if (expected[i] == 'o')
+            QVERIFY2(line.contains("斗"), qPrintable(line));
+        else if (expected[i] == 'x')
+            QVERIFY2(line.contains("簸箕"), qPrintable(line));
+        else
+            QVERIFY2(line.contains("弓形纹") || line.contains("无法判断"), qPrintable(line));
+        if (expected[i] == '?')
+            unjudged << FingerNames[i];
     }
-    QCOMPARE(lines[5], "指纹编码：" + m_code);
-    QCOMPARE(lines[6], "请在主窗口的指纹列表中选择 " + m_code + "。");
+    QCOMPARE(lines[5], "指纹编码：" + expected);
+    if (unjudged.isEmpty()) {
+        QCOMPARE(lines[6], "请在主窗口的指纹列表中选择 " + expected + "。");
+    } else {
+        QVERIFY2(lines[6].contains("（" + unjudged.join("、") + "）"), qPrintable(lines[6]));
+    }
 }
 
 void KnownPrintsTest::jsonAnswersParseBack()
 {
-    const ClassifierRun run = runClassifier(QStringList{"--json"} + handPaths());
+    QFETCH(QStringList, prints);
+    const QString expected = code(prints);
+    const ClassifierRun run = runClassifier(QStringList{"--json"} + paths(prints));
     QCOMPARE(run.exitCode, 0);
     const QList<QJsonObject> answers = run.jsonLines();
     QCOMPARE(answers.size(), 5);
     for (int i = 0; i < 5; ++i) {
         const QJsonObject &answer = answers[i];
-        QCOMPARE(answer.value("file").toString(), handPaths()[i]);
-        QCOMPARE(answer.value("class").toString(), m_code[i] == 'o' ? "whorl" : "loop");
+        QCOMPARE(answer.value("file").toString(), paths(prints)[i]);
+        const QString answered = answer.value("class").toString();
+        if (expected[i] == '?') {
+            QVERIFY2(answered == "arch" || answered == "unsure", qPrintable(answered));
+        } else {
+            QCOMPARE(answered, expected[i] == 'o' ? "whorl" : "loop");
+            QVERIFY(!answer.value("cores").toArray().isEmpty());
+        }
         const double confidence = answer.value("confidence").toDouble(-1);
-        QVERIFY(confidence > 0 && confidence <= 1);
+        QVERIFY(confidence >= 0 && confidence <= 1);
         QVERIFY(answer.value("seconds").toDouble(-1) >= 0);
         // Every singular point is a pair inside the 832 × 768 print.
-        QVERIFY(!answer.value("cores").toArray().isEmpty());
         for (const char *kind : {"cores", "deltas"}) {
             for (const QJsonValue &point : answer.value(kind).toArray()) {
                 const QJsonArray xy = point.toArray();
