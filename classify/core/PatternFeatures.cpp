@@ -13,6 +13,8 @@ namespace {
 // The level the orientation pictures come from: smooth enough to ignore creases.
 constexpr int kPictureLevel = 2;
 constexpr float kGeometryUnit = 10; // cells
+constexpr float kFlankGap = 2;      // cells a delta lies beside the cores at least
+constexpr float kCorePairGap = 12;  // cells between a whorl's two cores at most
 
 class FeatureWriter {
 public:
@@ -32,6 +34,27 @@ private:
     PatternFeatures &m_features;
     int m_next = 0;
 };
+
+// A whorl's deltas flank its cores; a loop has its one delta on one side.
+bool deltasOnBothSides(const SingularPoints &points)
+{
+    if (points.cores.empty())
+        return false;
+    float middle = 0;
+    for (const auto &core : points.cores)
+        middle += core.x / static_cast<float>(points.cores.size());
+    bool left = false, right = false;
+    for (const auto &delta : points.deltas) {
+        left = left || delta.x < middle - kFlankGap;
+        right = right || delta.x > middle + kFlankGap;
+    }
+    return left && right;
+}
+
+bool closeCorePair(const SingularPoints &points)
+{
+    return points.cores.size() == 2 && cv::norm(points.cores[1] - points.cores[0]) < kCorePairGap;
+}
 
 float unitOffset(float cells)
 {
@@ -88,6 +111,8 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
     for (const SmoothingLevel &level : evidence.levels) {
         out.addOneHot(level.points.cores.size(), 4);
         out.addOneHot(level.points.deltas.size(), 4);
+        out.add(deltasOnBothSides(level.points) ? 1.f : 0.f);
+        out.add(closeCorePair(level.points) ? 1.f : 0.f);
     }
     const SingularPoints &points = evidence.levels.at(evidence.chosen).points;
     out.addOneHot(static_cast<size_t>(patternByRules(points).pattern), kCallFeatures);

@@ -9,7 +9,9 @@
 
 namespace classify {
 
-inline constexpr int kLevelFeatures = 8;    // per level: 0, 1, 2, 3+ cores; the same for deltas
+// Per level: 0, 1, 2, 3+ cores; the same for deltas; deltas on both sides of the cores;
+// two cores close together.
+inline constexpr int kLevelFeatures = 10;
 inline constexpr int kCallFeatures = 4;     // the rules' call: whorl, loop, arch, unsure
 inline constexpr int kGeometryFeatures = 8; // delta and second delta from the core, core gap
 inline constexpr int kPrintGrid = 6;        // the print's bounding box cut into 6 x 6

@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace classify {
-namespace {
-
-// Written by the training tool from the labelled prints.
-const PatternModelWeights kTrainedModel =
-#include "model/PatternWeights.inc"
-    ;
-
-} // namespace
-
 ClassProbabilities classProbabilities(const PatternModelWeights &model,
                                       const PatternFeatures &features)
 {
@@ -56,11 +47,6 @@ ModelCall decide(const ClassProbabilities &p, double threshold)
     if (best.confidence < threshold)
         return {Pattern::Unsure, 1 - best.confidence};
     return best;
-}
-
-ModelCall patternByModel(const PatternFeatures &features, const PatternFeatures &mirrored)
-{
-    return decide(bothWays(kTrainedModel, features, mirrored), kTrainedModel.threshold);
 }
 
 } // namespace classify

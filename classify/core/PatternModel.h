@@ -14,6 +14,7 @@ namespace classify {
 enum ModelClass { ModelWhorl, ModelLeftLoop, ModelRightLoop, ModelArch, kModelClasses };
 
 struct PatternModelWeights {
+    int featureCount;                                // kFeatureCount when the weights were trained
     float mean[kFeatureCount];                       // features are standardised first
     float scale[kFeatureCount];                      // by (value - mean) * scale
     float weights[kModelClasses][kFeatureCount + 1]; // the last column is the bias
@@ -36,8 +37,5 @@ struct ModelCall {
 };
 
 ModelCall decide(const ClassProbabilities &probabilities, double threshold);
-
-// With the weights trained on the labelled prints that ship with the program.
-ModelCall patternByModel(const PatternFeatures &features, const PatternFeatures &mirrored);
 
 } // namespace classify

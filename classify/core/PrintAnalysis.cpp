@@ -1,7 +1,7 @@
 #include "PrintAnalysis.h"
 
-#include "PatternModel.h"
 #include "PrintEvidence.h"
+#include "TrainedModel.h"
 
 #include <opencv2/imgproc.hpp>
 

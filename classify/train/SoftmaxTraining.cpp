@@ -31,6 +31,7 @@ void standardise(const std::vector<Example> &examples, PatternModelWeights &mode
 PatternModelWeights fitSoftmax(const std::vector<Example> &examples, double lambda)
 {
     PatternModelWeights model{};
+    model.featureCount = kFeatureCount;
     standardise(examples, model);
     std::vector<std::array<double, kFeatureCount + 1>> inputs;
     for (const auto &e : examples) {

@@ -172,6 +172,7 @@ void writeModel(const PatternModelWeights &model, const std::string &path)
         out << "}";
     };
     out.precision(7);
+    out << kFeatureCount << ",\n";
     row(model.mean, kFeatureCount);
     out << ",\n";
     row(model.scale, kFeatureCount);
@@ -226,6 +227,15 @@ int main(int argc, char **argv)
     std::printf("  whorl/loop calls right %.1f%%, whorls+loops answered %.1f%%, arches called "
                 "arch or unsure %.1f%%\n",
                 100 * cv.right, 100 * cv.answered, 100 * cv.archesKept);
+
+    std::printf("  wrong calls:");
+    for (size_t i = 0; i < prints.size(); ++i) {
+        const Pattern call =
+            prints[i].hasPrint ? decide(bestOutOfFold[i], threshold).pattern : Pattern::Unsure;
+        if (call != Pattern::Unsure && call != truePattern(prints[i].letter))
+            std::printf(" %s (%c)", prints[i].file.c_str(), prints[i].letter);
+    }
+    std::printf("\n");
 
     PatternModelWeights model = fitSoftmax(examplesOf(prints, fold, -1), bestLambda);
     model.threshold = static_cast<float>(threshold);
