@@ -13,7 +13,7 @@ constexpr int quietAfterMs = 200;
 
 } // namespace
 
-double LongestFreezeSeconds(const std::function<void()> &change)
+double longestFreezeSeconds(const std::function<void()> &change)
 {
     QElapsedTimer clock;
     clock.start();

@@ -7,4 +7,4 @@
 
 #include <functional>
 
-double LongestFreezeSeconds(const std::function<void()> &change);
+double longestFreezeSeconds(const std::function<void()> &change);

@@ -154,7 +154,7 @@ void registerBenchmarks(ReadingView &program, ReadingView &floor)
                                              view->choose(index);
                                              for (auto _ : state) {
                                                  index = otherFile(largeCase, index);
-                                                 state.SetIterationTime(LongestFreezeSeconds(
+                                                 state.SetIterationTime(longestFreezeSeconds(
                                                      [view, index] { view->choose(index); }));
                                              }
                                          }))
@@ -180,11 +180,11 @@ void checkViewsAgree(ReadingView &program, ReadingView &floor, const QStringList
 qint64 peakOfLargeLookupKib(ReadingView &view)
 {
     runEventLoopFor(100);
-    ResetPeakMemory();
-    const qint64 before = ResidentKib();
+    resetPeakMemory();
+    const qint64 before = residentKib();
     view.choose(largeCase.firstIndex);
     runEventLoopFor(100);
-    return PeakResidentKib() - before;
+    return peakResidentKib() - before;
 }
 
 // Runs this program again, in a fresh process, to measure one side's peak.
@@ -283,8 +283,8 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("cannot make a working directory"));
     const QStringList codes = reading::codeList();
     for (const FileCase &file : fileCases) {
-        WriteReadingFile(codes.at(file.firstIndex), file.bytes, 0);
-        WriteReadingFile(codes.at(file.firstIndex + 1), file.bytes, 1);
+        writeReadingFile(codes.at(file.firstIndex), file.bytes, 0);
+        writeReadingFile(codes.at(file.firstIndex + 1), file.bytes, 1);
     }
     checkViewsAgree(program, floor, errors);
 

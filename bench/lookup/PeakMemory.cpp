@@ -18,17 +18,17 @@ qint64 statusFieldKib(const std::string &field)
 
 } // namespace
 
-qint64 ResidentKib()
+qint64 residentKib()
 {
     return statusFieldKib("VmRSS");
 }
 
-qint64 PeakResidentKib()
+qint64 peakResidentKib()
 {
     return statusFieldKib("VmHWM");
 }
 
-void ResetPeakMemory()
+void resetPeakMemory()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }

@@ -21,7 +21,7 @@ const std::array<QByteArray, 4> paragraphs = {
 
 } // namespace
 
-void WriteReadingFile(const QString &code, qint64 bytes, int variant)
+void writeReadingFile(const QString &code, qint64 bytes, int variant)
 {
     QByteArray content("\xEF\xBB\xBF");
     content.reserve(bytes + 512);

@@ -8,4 +8,4 @@
 
 // Writes "<code>.txt" of about `bytes` bytes into the current working directory; `variant`
 // shifts the paragraph order, so that two files of one size differ.
-void WriteReadingFile(const QString &code, qint64 bytes, int variant);
+void writeReadingFile(const QString &code, qint64 bytes, int variant);
