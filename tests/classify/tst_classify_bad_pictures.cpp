@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class Fixture { Bytes, Missing, Folder, Fifo };
+enum class Fixture { Bytes, Missing, Folder, Fifo, SparseGiant };
 
 } // namespace
 
@@ -53,6 +53,8 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
                             << "folder";
     QTest::newRow("fifo") << "fifo.png" << int(Fixture::Fifo) << QByteArray() << 1
                           << "not a regular file";
+    QTest::newRow("600 MiB file") << "giant.png" << int(Fixture::SparseGiant) << pngHeader(400, 400)
+                                  << 1 << "larger than 512 MiB";
     QTest::newRow("empty") << "empty.png" << bytes << QByteArray() << 1 << "empty file";
     QTest::newRow("text") << "notes.png" << bytes << QByteArray("not a picture\n") << 1
                           << "not a PNG, JPEG, TIFF or BMP";
@@ -113,6 +115,12 @@ void BadPicturesTest::eachFileGetsOneAnswer()
     case Fixture::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         break;
+    case Fixture::SparseGiant: { // a hole after the header: no disk space taken
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        QVERIFY(file.resize(qint64(600) << 20));
+        break;
+    }
     }
 
     const ClassifierRun run = runClassifier({QStringLiteral("--json"), path});
