@@ -27,7 +27,7 @@ struct PrintAnalysis {
     std::vector<cv::Point2f> deltas;
 
     // For the overlay.
-    cv::Mat foreground;  // CV_8UC1, the input's size, 255 inside the print
+    cv::Mat foreground;  // CV_8UC1, the input's size, 255 inside the print; empty if unmeasured
     cv::Mat orientation; // CV_32FC1, one ridge angle (radians, 0..pi) per cell
     double cellSize = 0; // input pixels a cell of `orientation` spans, both ways
 };
