@@ -5,9 +5,13 @@
 #include "ClassifierRun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,6 +37,8 @@ private slots:
     void fiveFingersGiveTheirCode();
     void jsonAnswersParseBack_data() { fiveFingersGiveTheirCode_data(); }
     void jsonAnswersParseBack();
+    void photoSizedColourPictureGivesTheSameAnswer_data();
+    void photoSizedColourPictureGivesTheSameAnswer();
 
 private:
     QStringList paths(const QStringList &prints) const;
@@ -139,6 +145,54 @@ void KnownPrintsTest::jsonAnswersParseBack()
                 QVERIFY(xy[0].toDouble(-1) >= 0 && xy[0].toDouble() < 832);
                 QVERIFY(xy[1].toDouble(-1) >= 0 && xy[1].toDouble() < 768);
             }
+        }
+    }
+}
+
+void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::newRow("whorl") << "s0025181.png";
+    QTest::newRow("loop") << "s0026969.png";
+}
+
+// A print enlarged 3.8 times (about 10 megapixels, as a phone photo of a fingertip) and
+// tinted as skin, saved as JPEG: the same class, and its singular points where the
+// original's are, scaled, since they are given in the picture's own pixels.
+void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer()
+{
+    QFETCH(QString, print);
+    const double scale = 3.8;
+    const QImage original(m_dir + '/' + print);
+    QVERIFY(!original.isNull());
+    QImage photo =
+        original.convertToFormat(QImage::Format_RGB32)
+            .scaled(original.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&photo);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.fillRect(photo.rect(), QColor(240, 190, 160));
+    painter.end();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    QVERIFY(photo.save(path, "JPG", 90));
+
+    const ClassifierRun run = runClassifier({"--json", m_dir + '/' + print, path});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QJsonObject> answers = run.jsonLines();
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[1].value("class"), answers[0].value("class"));
+    for (const char *kind : {"cores", "deltas"}) {
+        const QJsonArray before = answers[0].value(kind).toArray();
+        const QJsonArray after = answers[1].value(kind).toArray();
+        QCOMPARE(after.size(), before.size());
+        for (const QJsonValue &point : after) {
+            const QPointF scaledBack(point[0].toDouble() / scale, point[1].toDouble() / scale);
+            const bool nearOne =
+                std::any_of(before.begin(), before.end(), [&](const QJsonValue &p) {
+                    return QLineF(scaledBack, QPointF(p[0].toDouble(), p[1].toDouble())).length() <
+                           30;
+                });
+            QVERIFY2(nearOne, kind);
         }
     }
 }
