@@ -46,7 +46,7 @@ Classification classifyPicture(const std::string &file)
     } catch (const UnreadablePicture &e) {
         result.error = e.what();
     } catch (const cv::Exception &e) {
-        result.error = "the picture could not be decoded: " + e.err;
+        result.error = "the picture could not be read: " + e.err;
     } catch (const std::bad_alloc &) {
         result.error = "not enough memory for the picture";
     } catch (const std::exception &e) {

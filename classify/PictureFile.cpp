@@ -16,7 +16,7 @@ namespace classify {
 
 namespace {
 
-// Larger than any picture of MaxPixels in the four formats needs, uncompressed BMP included.
+// Room for any 8-bit picture of MaxPixels, even as uncompressed 32-bit BMP.
 constexpr off_t MaxFileBytes = off_t(512) << 20;
 
 class OpenFile {
