@@ -24,10 +24,11 @@ arch or unsure shows as ? in the code: judge that one by eye.
   --json        print one JSON object per picture and line instead:
                 {"file", "class" (whorl|loop|arch|unsure), "confidence", "cores": [[x,y]...],
                  "deltas": [[x,y]...], "seconds" (CPU time, decoding included)};
-                a picture that cannot be read gives {"file", "error", "seconds"}
+                a picture that cannot be read gives {"file", "error", "seconds"}, and
+                one that holds no print adds "note"
   --overlay DIR also write DIR/NAME.overlay.png per picture: the print area, the ridge
                 orientation field, cores (circles) and deltas (triangles)
-  --help        print this help
+  --help, -h    print this help
   --            end of options: the names after it are pictures even if they start with -
 
 Exit status: 0 when every picture was read (unsure counts as read), 1 when a picture could
