@@ -41,6 +41,9 @@ PatternModelWeights fitSoftmax(const std::vector<Example> &examples, double lamb
         x[kFeatureCount] = 1;
         inputs.push_back(x);
     }
+    double totalWeight = 0;
+    for (const auto &e : examples)
+        totalWeight += e.weight;
     std::vector<std::array<double, kFeatureCount + 1>> w(kModelClasses), gradient(kModelClasses);
     for (auto &row : w)
         row.fill(0);
@@ -61,7 +64,8 @@ PatternModelWeights fitSoftmax(const std::vector<Example> &examples, double lamb
             for (double &s : p)
                 total += s = std::exp(s - top);
             for (int c = 0; c < kModelClasses; ++c) {
-                const double error = p[c] / total - (examples[i].label == c ? 1 : 0);
+                const double error =
+                    examples[i].weight * (p[c] / total - (examples[i].label == c ? 1 : 0));
                 for (int f = 0; f <= kFeatureCount; ++f)
                     gradient[c][f] += error * inputs[i][f];
             }
@@ -69,7 +73,7 @@ PatternModelWeights fitSoftmax(const std::vector<Example> &examples, double lamb
         for (int c = 0; c < kModelClasses; ++c)
             for (int f = 0; f <= kFeatureCount; ++f) {
                 const double penalty = f < kFeatureCount ? lambda * w[c][f] : 0;
-                w[c][f] -= kStep * (gradient[c][f] / inputs.size() + penalty);
+                w[c][f] -= kStep * (gradient[c][f] / totalWeight + penalty);
             }
     }
     for (int c = 0; c < kModelClasses; ++c)

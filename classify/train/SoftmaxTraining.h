@@ -12,9 +12,10 @@ struct Example {
     PatternFeatures features;
     int label = 0; // a ModelClass
     int print = 0; // examples from the same print (it and its mirror image) share this
+    double weight = 1;
 };
 
-// Gradient descent on the mean cross-entropy plus lambda/2 times the squared weights.
+// Gradient descent on the weighted mean cross-entropy plus lambda/2 times the squared weights.
 // The threshold is left for the caller.
 PatternModelWeights fitSoftmax(const std::vector<Example> &examples, double lambda);
 

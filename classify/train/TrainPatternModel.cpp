@@ -10,6 +10,7 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
@@ -34,7 +35,20 @@ struct Print {
     char letter = '?';
     bool hasPrint = false;
     PatternFeatures features{}, mirrored{};
+    std::vector<PatternFeatures> turned, turnedMirrored; // only learnt from, never scored
 };
+
+// Cards are seldom rolled quite straight: the prints are also learnt turned a little.
+constexpr std::array kTurns{-8.0, 8.0}; // degrees
+
+cv::Mat turnedBy(const cv::Mat &grey, double degrees)
+{
+    const cv::Mat rotation =
+        cv::getRotationMatrix2D(cv::Point2f(grey.cols / 2.f, grey.rows / 2.f), degrees, 1.0);
+    cv::Mat turned;
+    cv::warpAffine(grey, turned, rotation, grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return turned;
+}
 
 int modelClass(char letter, bool mirrored)
 {
@@ -74,20 +88,50 @@ std::vector<Print> loadPrints(const std::string &folder)
         if (print.hasPrint) {
             print.features = patternFeatures(evidence);
             print.mirrored = patternFeatures(mirror);
+            for (const double degrees : kTurns) {
+                const cv::Mat turned = turnedBy(grey, degrees);
+                cv::Mat turnedFlipped;
+                cv::flip(turned, turnedFlipped, 1);
+                const PrintEvidence a = gatherEvidence(turned), b = gatherEvidence(turnedFlipped);
+                if (a.chosen >= 0 && b.chosen >= 0) {
+                    print.turned.push_back(patternFeatures(a));
+                    print.turnedMirrored.push_back(patternFeatures(b));
+                }
+            }
         }
         prints.push_back(print);
     }
     return prints;
 }
 
+// Each class weighs as much in training as the others together, a few arches as much
+// as many whorls, so that the rare arch is not simply outvoted.
+std::array<double, kModelClasses> classWeights(const std::vector<Print> &prints)
+{
+    std::array<int, kModelClasses> counts{};
+    for (const auto &p : prints)
+        counts[modelClass(p.letter, false)]++;
+    std::array<double, kModelClasses> weights{};
+    for (int c = 0; c < kModelClasses; ++c)
+        weights[c] = counts[c] ? prints.size() / (double(kModelClasses) * counts[c]) : 0;
+    return weights;
+}
+
 std::vector<Example> examplesOf(const std::vector<Print> &prints, const std::vector<int> &fold,
                                 int leftOut)
 {
+    const std::array<double, kModelClasses> weights = classWeights(prints);
     std::vector<Example> examples;
     for (size_t i = 0; i < prints.size(); ++i)
         if (prints[i].hasPrint && fold[i] != leftOut) {
-            examples.push_back({prints[i].features, modelClass(prints[i].letter, false), int(i)});
-            examples.push_back({prints[i].mirrored, modelClass(prints[i].letter, true), int(i)});
+            const int own = modelClass(prints[i].letter, false);
+            const int mirror = modelClass(prints[i].letter, true);
+            examples.push_back({prints[i].features, own, int(i), weights[own]});
+            examples.push_back({prints[i].mirrored, mirror, int(i), weights[mirror]});
+            for (const auto &features : prints[i].turned)
+                examples.push_back({features, own, int(i), weights[own]});
+            for (const auto &features : prints[i].turnedMirrored)
+                examples.push_back({features, mirror, int(i), weights[mirror]});
         }
     return examples;
 }
