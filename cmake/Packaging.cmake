@@ -2,7 +2,8 @@
 # window, and tessaryn-classify, the classifier, one per install component, so that the
 # window's package does not pull in OpenCV. Their dependencies come from the shared
 # libraries each program links (dpkg-shlibdeps), plus what the window uses without
-# linking: the Song-style font it asks for, and xdg-open for the links.
+# linking: the Song-style font it asks for, Qt's own translations for its dialog and menu
+# texts, and xdg-open for the links.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaryn)
 set(CPACK_PACKAGE_VENDOR Velloria)
@@ -27,7 +28,7 @@ set(CPACK_DEBIAN_TESSARYN_DESCRIPTION
 Tessaryn查询 shows a personality reading for a five-finger fingerprint
 code: each finger, from the thumb on, is a whorl (o) or a loop (x).
 The readings are in Chinese.")
-set(CPACK_DEBIAN_TESSARYN_PACKAGE_DEPENDS fonts-arphic-uming)
+set(CPACK_DEBIAN_TESSARYN_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_TESSARYN_PACKAGE_RECOMMENDS xdg-utils)
 
 set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_NAME tessaryn-classify)

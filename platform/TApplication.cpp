@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "AccessibleControls.h"
+#include "QtTranslations.h"
 #include "SysUtils.h"
 #include "TForm.h"
 
@@ -50,6 +52,8 @@ void TApplication::Initialize()
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
+    m_qtTranslations = installQtTranslations(QLocale());
+    installAccessibleControls();
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form)

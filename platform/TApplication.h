@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QTranslator;
 class TForm;
 
 class TApplication {
@@ -23,7 +24,8 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
-    // Prepares fonts and the program icon; call once before creating forms.
+    // Prepares fonts, the program icon, Qt's own texts in the user's language and what
+    // screen readers are told about the controls; call once before creating forms.
     void Initialize();
 
     // Creates a form; the first one created becomes the main form.
@@ -56,6 +58,7 @@ private:
     void adoptForm(std::unique_ptr<TForm> form);
 
     QApplication m_qtApplication;
+    std::unique_ptr<QTranslator> m_qtTranslations;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_handlingException = false;

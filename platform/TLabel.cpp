@@ -15,6 +15,11 @@ void TLabel::setAutoSize(bool autoSize)
     fitWidthToText();
 }
 
+void TLabel::Click()
+{
+    Application->Dispatch(OnClick, this);
+}
+
 TNotifyEvent *TLabel::Event(QByteArrayView name)
 {
     return name == "OnClick" ? &OnClick : nullptr;
@@ -40,5 +45,5 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Application->Dispatch(OnClick, this);
+        Click();
 }

@@ -4,7 +4,8 @@
 
 #include <QLabel>
 
-// A text label; a left click on it raises OnClick. With AutoSize (the default) the label
+// A text label; a left click on it, or Click() (a screen reader's action on it), raises
+// OnClick. With AutoSize (the default) the label
 // takes the width of its text, so a caption is never cut off whatever face draws it; its
 // place and height stay as the form data gives them.
 class TLabel : public QLabel, public TControl {
@@ -16,6 +17,8 @@ public:
 
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
+
+    void Click();
 
     TNotifyEvent OnClick;
     TNotifyEvent *Event(QByteArrayView name) override;

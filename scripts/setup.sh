@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libopencv-dev
-    fonts-arphic-uming
+    fonts-arphic-uming qt6-translations-l10n
     xvfb xauth x11-utils x11vnc
 )
 test_packages=(
@@ -15,25 +15,44 @@ test_packages=(
     clang clang-format libclang-rt-14-dev
     libbenchmark-dev libxdamage-dev
     desktop-file-utils appstream dpkg-dev file fakeroot
+    at-spi2-core python3-pyatspi dbus-daemon
 )
 
+# The real-window suite runs the program under the Chinese desktop locales too.
+test_locales=(zh_CN.UTF-8 zh_TW.UTF-8)
+
 packages=("${run_packages[@]}")
+locales=()
 case "${1:-run}" in
     run) ;;
-    test) packages+=("${test_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}" locales) locales=("${test_locales[@]}") ;;
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     [ "$status" = installed ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# "zh_CN.UTF-8" is listed by `locale -a` as "zh_CN.utf8".
+missing=()
+for locale in "${locales[@]}"; do
+    locale -a | grep -qx "${locale%.UTF-8}.utf8" || missing+=("$locale")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Generating locales: ${missing[*]}"
+    for locale in "${missing[@]}"; do
+        "${sudo[@]}" sed -i "s/^# *\($locale UTF-8\)$/\1/" /etc/locale.gen
+    done
+    "${sudo[@]}" locale-gen >/dev/null
+fi

@@ -89,12 +89,13 @@ void drawCaption(QPainter &painter, double centreX, const QString &mark, const Q
 
 } // namespace
 
-QImage DrawBanner(const QString &makerHost)
+QImage DrawBanner(const QString &makerHost, int scale)
 {
-    QImage banner(466, 73, QImage::Format_RGB32);
+    QImage banner(466 * scale, 73 * scale, QImage::Format_RGB32);
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
 
     QLinearGradient paper(0, 0, 0, 73);
     paper.setColorAt(0, Paper);
@@ -120,12 +121,13 @@ QImage DrawBanner(const QString &makerHost)
     return banner;
 }
 
-QImage DrawIcon()
+QImage DrawIcon(int size)
 {
-    QImage icon(32, 32, QImage::Format_ARGB32);
+    QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
 
     painter.setPen(QPen(Seal.darker(140), 1));
     painter.setBrush(Seal);

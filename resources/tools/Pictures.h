@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QString>
 
-// 466 × 73: a whorl and a loop fingerprint with their marks, the title, and the maker's
-// host name at the lower right.
-QImage DrawBanner(const QString &makerHost);
+// 466 × 73 times `scale`: a whorl and a loop fingerprint with their marks, the title, and
+// the maker's host name at the lower right. Each scale is drawn afresh at its own size.
+QImage DrawBanner(const QString &makerHost, int scale);
 
-// 32 × 32 with alpha: a whorl in a seal.
-QImage DrawIcon();
+// `size` × `size` with alpha: a whorl in a seal, drawn on a 32 × 32 grid.
+QImage DrawIcon(int size);
 
 enum class ArrowDirection { Up, Down, Left, Right };
 

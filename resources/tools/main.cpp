@@ -1,5 +1,6 @@
-// Draws the program's pictures and writes them into the resources folder given as the
-// one argument: banner.jpg, icons/tessaryn.png and the skin's arrows.
+// Draws the program's pictures: into the resources folder, banner.jpg and banner@2x.jpg,
+// the 32 × 32 window icon icons/tessaryn.png and the skin's arrows; into the desktop's
+// hicolor icon folder, the icon at the other sizes desktops look for.
 
 #include "JpegEncoder.h"
 #include "Pictures.h"
@@ -37,15 +38,25 @@ bool savePng(const QString &path, const QImage &image)
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s RESOURCES_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s RESOURCES_DIR HICOLOR_DIR\n", argv[0]);
         return 2;
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
+    const QDir hicolor(QString::fromLocal8Bit(argv[2]));
 
     bool ok = writeFile(resources.filePath(QStringLiteral("banner.jpg")),
-                        EncodeJpeg(DrawBanner(links::MakerHost), 92));
-    ok = savePng(resources.filePath(QStringLiteral("icons/tessaryn.png")), DrawIcon()) && ok;
+                        EncodeJpeg(DrawBanner(links::MakerHost, 1), 92));
+    ok = writeFile(resources.filePath(QStringLiteral("banner@2x.jpg")),
+                   EncodeJpeg(DrawBanner(links::MakerHost, 2), 92)) &&
+         ok;
+    ok = savePng(resources.filePath(QStringLiteral("icons/tessaryn.png")), DrawIcon(32)) && ok;
+    for (const int size : {16, 22, 24, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        ok = hicolor.mkpath(folder) &&
+             savePng(hicolor.filePath(folder + QStringLiteral("/tessaryn.png")), DrawIcon(size)) &&
+             ok;
+    }
 
     const struct {
         const char *name;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a build directory, unpacks the window's into a scratch
 # root and checks what a desktop needs from it: the files in their places, dependencies
-# found from the linked libraries plus the font, and a desktop entry and metainfo that
-# validate. Then the classifier's: its files, OpenCV and not Qt, and that it runs unpacked
-# (on a labelled print from FINGERPRINTS_DIR when there is one, else on a blank picture).
+# found from the linked libraries plus the font and Qt's translations, the icon at every
+# hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
+# files, OpenCV and not Qt, and that it runs unpacked (on a labelled print from
+# FINGERPRINTS_DIR when there is one, else on a blank picture).
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
 # OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
@@ -32,7 +33,7 @@ echo "package: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tessaryn ] || fail "the package is not named tessaryn"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-arphic-uming libqt6widgets6 libqt6gui6 libjpeg62-turbo libc6; do
+for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libjpeg62-turbo libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $depends != *opencv* ]] || fail "the window's package pulls in OpenCV: $depends"
@@ -40,16 +41,20 @@ done
 dpkg -x "$deb" "$out/root"
 root=$out/root
 # Exactly these files besides the readings: nothing missing, nothing stray.
-expected="/usr/bin/tessaryn
+icon_sizes=(16 22 24 32 48 64 128 256)
+icons=$(for size in "${icon_sizes[@]}"; do echo "/usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done)
+expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn
 /usr/share/applications/$id.desktop
-/usr/share/icons/hicolor/32x32/apps/$id.png
-/usr/share/metainfo/$id.metainfo.xml"
+$icons
+/usr/share/metainfo/$id.metainfo.xml")
 files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds, besides the readings:
 $files"
 [ -x "$root/usr/bin/tessaryn" ] || fail "/usr/bin/tessaryn is not executable"
-file -b "$root/usr/share/icons/hicolor/32x32/apps/$id.png" | grep -q 'PNG image data, 32 x 32' ||
-    fail "the icon is not a 32x32 PNG"
+for size in "${icon_sizes[@]}"; do
+    file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" |
+        grep -q "PNG image data, $size x $size," || fail "the ${size}x$size icon is not a PNG of that size"
+done
 diff -r "$source/data/readings" "$root/usr/share/tessaryn/readings" ||
     fail "the installed reading files differ from data/readings"
 

@@ -149,6 +149,30 @@ read_result_box() {
     [ "$BOX" != "$MARKER" ] || BOX=
 }
 
+# hide_reading CODE: moves CODE's reading file away; the suite puts it back when the case
+# ends.
+hide_reading() {
+    local file
+    file=$(working_directory)/$1.txt
+    mv "$file" "$CASE_DIR/hidden.txt"
+    echo "$file" >"$CASE_DIR/restore"
+}
+
+# start_accessibility_bus: a session bus of the case's own, on which D-Bus starts the
+# accessibility bus when the program or the reader first asks for it; the program is told
+# to speak to it whether or not a screen reader has been announced. Ending the session bus
+# ends the accessibility bus and its registry with it.
+session_bus_up() {
+    [ -s "$CASE_DIR/session-bus" ]
+}
+start_accessibility_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$CASE_DIR/session-bus" >/dev/null 2>&1 &
+    echo $! >>"$CASE_DIR/pids"
+    wait_until session_bus_up || fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$CASE_DIR/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # Prints a reading file's text as the box shows it: no byte-order mark, line breaks as LF.
 reading_text() {
     LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "$(working_directory)/$1.txt" | tr -d '\r'

@@ -28,6 +28,11 @@ CASES=(
     "online_label       check_link  Label5   http://velloria.example/Data/Pavrel/?qq=Pavrel$VERSION_TEXT"
     "second_copy        check_second_copy"
     "exit_button        check_exit_button"
+    "error_box_english  check_error_box_language  C.UTF-8      OK"
+    "error_box_chinese  check_error_box_language  zh_CN.UTF-8  确定"
+    "error_box_taiwan   check_error_box_language  zh_TW.UTF-8  確定"
+    "accessible_tree    check_accessible_tree"
+    "reader_link        check_reader_link  Dorvane算命网  http://dorvane.example/?qq=Pavrel$VERSION_TEXT"
 )
 
 start_and_wait() {
@@ -75,8 +80,7 @@ check_missing_file() {
     local file expected
     file=$(working_directory)/$1.txt
     expected=$(reading_text ooooo)
-    mv "$file" "$CASE_DIR/hidden.txt"
-    echo "$file" >"$CASE_DIR/restore"
+    hide_reading "$1"
     start_and_wait
     choose_code "type $1"
     wait_for_error_box "$PROGRAM_PID"
@@ -91,6 +95,39 @@ check_missing_file() {
     choose_code 'key End'
     read_result_box
     [ "$BOX" = "$expected" ] || fail "the window stopped working"
+}
+
+# check_error_box_language LOCALE BUTTON: under LOCALE the error box's button reads
+# BUTTON, Qt's own text in the user's language, as a screen reader finds it. The suite's
+# own tools keep their locale; only the program gets LOCALE.
+check_error_box_language() {
+    locale -a | grep -qx "${1%.UTF-8}.utf8" ||
+        fail "the locale $1 is missing; scripts/setup.sh test generates it"
+    hide_reading oxoxo
+    start_accessibility_bus
+    LC_ALL=$1 start_program
+    wait_for_main_window "$PROGRAM_PID"
+    choose_code 'type oxoxo'
+    wait_for_error_box "$PROGRAM_PID"
+    local buttons
+    buttons=$("$here/accessible-tree.py" alert "$PROGRAM_PID")
+    [ "$buttons" = "$2" ] || fail "under $1 the error box's buttons read: $buttons"
+}
+
+check_accessible_tree() {
+    start_accessibility_bus
+    start_and_wait
+    "$here/accessible-tree.py" check "$PROGRAM_PID"
+}
+
+# check_reader_link NAME ADDRESS: a screen reader's action on the link NAME hands xdg-open
+# ADDRESS, as a click does.
+check_reader_link() {
+    start_accessibility_bus
+    start_and_wait
+    "$here/accessible-tree.py" press "$PROGRAM_PID" "$1"
+    wait_until something_opened || fail "the action on $1 opened nothing"
+    [ "$(opened_addresses)" = "$2" ] || fail "the action on $1 opened: $(opened_addresses)"
 }
 
 opened_addresses() {

@@ -1,10 +1,12 @@
 // The update button and the two link labels hand their address, with the version text
 // read at the click, to the desktop: once per click, as one argument, never via a shell.
+// A screen reader's action on them does what a click does.
 
 #include "TestApplication.h"
 #include "Unit1.h"
 #include "WebLinks.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +27,8 @@ private slots:
 
     void clickOpensItsAddress_data();
     void clickOpensItsAddress();
+    void readerActionOpensItsAddress_data() { clickOpensItsAddress_data(); }
+    void readerActionOpensItsAddress();
     void versionTextIsReadAtTheClickAndPassedUnchanged();
     void standInXdgOpenGetsTheAddressAsOneArgument();
 
@@ -74,6 +78,15 @@ void LinksTest::clickOpensItsAddress()
     QFETCH(QString, address);
     QTest::mouseClick(control(controlName), Qt::LeftButton);
     QCOMPARE(m_opened, QStringList{address});
+}
+
+void LinksTest::readerActionOpensItsAddress()
+{
+    QFETCH(QString, controlName);
+    QFETCH(QString, address);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control(controlName));
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_opened, QStringList{address});
 }
 
 void LinksTest::versionTextIsReadAtTheClickAndPassedUnchanged()

@@ -1,6 +1,8 @@
-// The pictures built into the program: the banner as libjpeg decodes it, pictures that
-// cannot be decoded, the icon, and the maker's host name that the banner, the about page,
-// the status bar and the web links share.
+// The pictures built into the program: the banner as libjpeg decodes it, its double-size
+// drawing and which of the two the window shows (tst_pictures_2x runs this at twice the
+// size), pictures that cannot be decoded (they have no double-size sibling), the icon, and
+// the maker's host name that the banner, the about page, the status bar and the web links
+// share.
 
 #include "JpegDecoder.h"
 #include "TImage.h"
@@ -15,9 +17,9 @@
 
 namespace {
 
-QByteArray banner()
+QByteArray banner(const QString &name = QStringLiteral(":/banner.jpg"))
 {
-    QFile file(QStringLiteral(":/banner.jpg"));
+    QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -39,6 +41,8 @@ class PicturesTest : public QObject {
 
 private slots:
     void bannerIsBaselineColourJpegOfBannerSize();
+    void doubleSizeBannerIsDrawnNotStretched();
+    void windowShowsTheBannerDrawnForItsScreen();
     void undecodablePictureIsReportedNotFatal_data();
     void undecodablePictureIsReportedNotFatal();
     void iconIs32BitColour32x32();
@@ -52,9 +56,40 @@ void PicturesTest::bannerIsBaselineColourJpegOfBannerSize()
     QCOMPARE(components, 3);
     QVERIFY(baseline);
     QCOMPARE(DecodeJpeg(jpeg).size(), QSize(466, 73));
+}
 
+void PicturesTest::windowShowsTheBannerDrawnForItsScreen()
+{
     TForm1 form;
-    QCOMPARE(form.Image1->pixmap().size(), QSize(466, 73));
+    const QPixmap shown = form.Image1->pixmap();
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(466, 73));
+    const int scale = form.devicePixelRatioF() >= 1.5 ? 2 : 1;
+    QCOMPARE(shown.size(), QSize(466, 73) * scale);
+}
+
+void PicturesTest::doubleSizeBannerIsDrawnNotStretched()
+{
+    const QByteArray jpeg = banner(QStringLiteral(":/banner@2x.jpg"));
+    const auto [components, baseline] = frameOf(jpeg);
+    QCOMPARE(components, 3);
+    QVERIFY(baseline);
+    const QImage large = DecodeJpeg(jpeg);
+    QCOMPARE(large.size(), QSize(932, 146));
+
+    // Drawn at its size, its lines keep edges that the small banner stretched has lost:
+    // many pixels of the stretched copy lie far from the drawn ones.
+    const QImage stretched =
+        DecodeJpeg(banner()).scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int far = 0;
+    for (int y = 0; y < large.height(); ++y) {
+        for (int x = 0; x < large.width(); ++x) {
+            const QColor a = large.pixelColor(x, y), b = stretched.pixelColor(x, y);
+            if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                          std::abs(a.blue() - b.blue())}) > 48)
+                ++far;
+        }
+    }
+    QVERIFY2(far > large.width() * large.height() / 50, qPrintable(QString::number(far)));
 }
 
 void PicturesTest::undecodablePictureIsReportedNotFatal_data()

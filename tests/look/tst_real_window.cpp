@@ -1,7 +1,9 @@
 // The program's window on a real X server: its client area, that it can be neither
-// resized nor maximised, and that the banner shows. It leaves a screenshot for a person
-// to look at: real-window.png in the working directory, or the file TESSARYN_SCREENSHOT
-// names.
+// resized nor maximised, and that the banner shows. Under QT_SCALE_FACTOR=2 the program
+// runs at twice the size, where the banner must be the one drawn at that size, not the
+// small one stretched. It leaves a screenshot for a person to look at:
+// real-window.png (real-window@2x.png at twice the size) in the working directory, or the
+// file TESSARYN_SCREENSHOT names.
 
 #include "JpegDecoder.h"
 
@@ -35,8 +37,16 @@ QList<quint32> numbersOf(const QString &property)
     return numbers;
 }
 
-// How many pixels of `shot` differ visibly from `expected`, leaving out `skip`.
-int differingPixels(const QImage &shot, const QImage &expected, const QRect &skip)
+QImage decodedResource(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
+}
+
+// How many pixels of `shot` differ from `expected` by more than `tolerance` in a colour
+// channel, leaving out `skip`.
+int differingPixels(const QImage &shot, const QImage &expected, const QRect &skip,
+                    int tolerance = 8)
 {
     int count = 0;
     for (int y = 0; y < expected.height(); ++y) {
@@ -46,7 +56,7 @@ int differingPixels(const QImage &shot, const QImage &expected, const QRect &ski
             const QColor a = shot.pixelColor(x, y);
             const QColor b = expected.pixelColor(x, y);
             if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                          std::abs(a.blue() - b.blue())}) > 8)
+                          std::abs(a.blue() - b.blue())}) > tolerance)
                 ++count;
         }
     }
@@ -66,6 +76,8 @@ private slots:
     void bannerShowsAndScreenshotIsWritten();
 
 private:
+    // The program inherits the scale, and the test measures in the same device pixels.
+    const int m_scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
     QTemporaryDir m_runtimeDir;
     QProcess m_program;
     QString m_window;
@@ -100,15 +112,17 @@ void RealWindowTest::cleanupTestCase()
 
 void RealWindowTest::clientAreaIsFixedWithoutMaximise()
 {
+    const int width = 466 * m_scale, height = 391 * m_scale;
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m_window});
-    QVERIFY2(info.contains(QStringLiteral("Width: 466")) &&
-                 info.contains(QStringLiteral("Height: 391")),
+    QVERIFY2(info.contains(QStringLiteral("Width: %1\n").arg(width)) &&
+                 info.contains(QStringLiteral("Height: %1\n").arg(height)),
              qPrintable(info));
 
     const QString hints = run(QStringLiteral("xprop"),
                               {QStringLiteral("-id"), m_window, QStringLiteral("WM_NORMAL_HINTS")});
-    QVERIFY2(hints.contains(QStringLiteral("minimum size: 466 by 391")) &&
-                 hints.contains(QStringLiteral("maximum size: 466 by 391")),
+    const QString size = QStringLiteral("%1 by %2").arg(width).arg(height);
+    QVERIFY2(hints.contains(QStringLiteral("minimum size: ") + size) &&
+                 hints.contains(QStringLiteral("maximum size: ") + size),
              qPrintable(hints));
 
     // Motif hints: flags, functions, decorations. Bit 0 of either list means "all but
@@ -126,24 +140,42 @@ void RealWindowTest::clientAreaIsFixedWithoutMaximise()
 
 void RealWindowTest::bannerShowsAndScreenshotIsWritten()
 {
-    QFile file(QStringLiteral(":/banner.jpg"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QImage banner = DecodeJpeg(file.readAll());
+    const QImage banner = decodedResource(m_scale == 1 ? QStringLiteral(":/banner.jpg")
+                                                       : QStringLiteral(":/banner@2x.jpg"));
+    QCOMPARE(banner.size(), QSize(466, 73) * m_scale);
     // "Ver:" and the version text sit on the banner's top right corner.
-    const QRect overlaid(330, 0, 136, 20);
+    const QRect overlaid(330 * m_scale, 0, 136 * m_scale, 20 * m_scale);
 
     QImage shot;
     const auto grab = [&] {
         shot = QGuiApplication::primaryScreen()->grabWindow(m_window.toULongLong()).toImage();
-        return shot.size() == QSize(466, 391) &&
+        return shot.size() == QSize(466, 391) * m_scale &&
                differingPixels(shot, banner, overlaid) < banner.width() * banner.height() / 100;
     };
     QTRY_VERIFY_WITH_TIMEOUT(grab(), 10000);
 
     const QString path = qEnvironmentVariable(
-        "TESSARYN_SCREENSHOT", QDir::current().filePath(QStringLiteral("real-window.png")));
+        "TESSARYN_SCREENSHOT",
+        QDir::current().filePath(m_scale == 1
+                                     ? QStringLiteral("real-window.png")
+                                     : QStringLiteral("real-window@%1x.png").arg(m_scale)));
     QVERIFY2(shot.save(path, "PNG"), qPrintable(path));
     qInfo("screenshot: %s", qPrintable(path));
+
+    if (m_scale == 1)
+        return;
+    // Stretched, the small banner's strokes and letters blur over twice the pixels; drawn
+    // at the size, they keep their edges. Either way of stretching leaves many pixels far
+    // from what the screen shows.
+    const QImage small = decodedResource(QStringLiteral(":/banner.jpg"));
+    for (const auto mode : {Qt::SmoothTransformation, Qt::FastTransformation}) {
+        const QImage stretched = small.scaled(banner.size(), Qt::IgnoreAspectRatio, mode);
+        const int far = differingPixels(shot, stretched, overlaid, 48);
+        qInfo("pixels far from the stretched 1x banner (%s): %d of %d",
+              mode == Qt::SmoothTransformation ? "smooth" : "fast", far,
+              banner.width() * banner.height());
+        QVERIFY2(far > banner.width() * banner.height() / 50, "the banner is a stretched copy");
+    }
 }
 
 QTEST_MAIN(RealWindowTest)
