@@ -23,17 +23,20 @@ ClassProbabilities classProbabilities(const PatternModelWeights &model,
     return scores;
 }
 
-ClassProbabilities bothWays(const PatternModelWeights &model, const PatternFeatures &features,
-                            const PatternFeatures &mirrored)
+ClassProbabilities allViews(const PatternModelWeights &model, const std::vector<PrintView> &views)
 {
-    ClassProbabilities own = classProbabilities(model, features);
-    const ClassProbabilities mirror = classProbabilities(model, mirrored);
-    own[ModelWhorl] = (own[ModelWhorl] + mirror[ModelWhorl]) / 2;
-    own[ModelArch] = (own[ModelArch] + mirror[ModelArch]) / 2;
-    const double left = own[ModelLeftLoop];
-    own[ModelLeftLoop] = (left + mirror[ModelRightLoop]) / 2;
-    own[ModelRightLoop] = (own[ModelRightLoop] + mirror[ModelLeftLoop]) / 2;
-    return own;
+    ClassProbabilities mean{};
+    for (const PrintView &view : views) {
+        const ClassProbabilities own = classProbabilities(model, view.own);
+        const ClassProbabilities mirror = classProbabilities(model, view.mirrored);
+        mean[ModelWhorl] += own[ModelWhorl] + mirror[ModelWhorl];
+        mean[ModelArch] += own[ModelArch] + mirror[ModelArch];
+        mean[ModelLeftLoop] += own[ModelLeftLoop] + mirror[ModelRightLoop];
+        mean[ModelRightLoop] += own[ModelRightLoop] + mirror[ModelLeftLoop];
+    }
+    for (double &p : mean)
+        p /= 2.0 * views.size();
+    return mean;
 }
 
 ModelCall decide(const ClassProbabilities &p, double threshold)

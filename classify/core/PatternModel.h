@@ -4,8 +4,8 @@
 // their orientation pictures are mirror images that a linear model cannot lump together;
 // they add up to one loop afterwards. Below the confidence threshold the answer is Unsure.
 
-#include "PatternFeatures.h"
 #include "PrintAnalysis.h"
+#include "PrintViews.h"
 
 #include <array>
 
@@ -26,10 +26,10 @@ using ClassProbabilities = std::array<double, kModelClasses>;
 ClassProbabilities classProbabilities(const PatternModelWeights &model,
                                       const PatternFeatures &features);
 
-// The average of the print's own reading and its mirror image's, the mirror's left and
+// The average over the views of the print and their mirror images, the mirrors' left and
 // right loops swapped back: the model then answers the same for a print and its mirror.
-ClassProbabilities bothWays(const PatternModelWeights &model, const PatternFeatures &features,
-                            const PatternFeatures &mirrored);
+// views must not be empty.
+ClassProbabilities allViews(const PatternModelWeights &model, const std::vector<PrintView> &views);
 
 struct ModelCall {
     Pattern pattern = Pattern::Unsure;

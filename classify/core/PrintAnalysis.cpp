@@ -1,6 +1,8 @@
 #include "PrintAnalysis.h"
 
 #include "PrintEvidence.h"
+#include "PrintViews.h"
+#include "RidgeScale.h"
 #include "TrainedModel.h"
 
 #include <opencv2/imgproc.hpp>
@@ -36,8 +38,9 @@ PrintAnalysis analyse(const cv::Mat &grey)
     PrintAnalysis analysis;
     if (grey.empty() || grey.type() != CV_8UC1)
         return analysis;
-    const PrintEvidence evidence = gatherEvidence(grey);
-    analysis.cellSize = kCell / evidence.scale;
+    const WorkingPicture working = atWorkingScale(grey);
+    const PrintEvidence evidence = gatherEvidence(working.image);
+    analysis.cellSize = kCell / working.scale;
     analysis.foreground = foregroundInInput(evidence.foreground, analysis.cellSize, grey.size());
     if (evidence.chosen < 0)
         return analysis;
@@ -45,12 +48,10 @@ PrintAnalysis analyse(const cv::Mat &grey)
     analysis.orientation = level.orientation;
     analysis.cores = toInput(level.points.cores, analysis.cellSize);
     analysis.deltas = toInput(level.points.deltas, analysis.cellSize);
-    cv::Mat flipped;
-    cv::flip(grey, flipped, 1);
-    const PrintEvidence mirror = gatherEvidence(flipped);
-    if (mirror.chosen < 0)
+    const std::vector<PrintView> views = printViews(working.image, evidence);
+    if (views.empty())
         return analysis;
-    const ModelCall call = patternByModel(patternFeatures(evidence), patternFeatures(mirror));
+    const ModelCall call = patternByModel(views);
     analysis.pattern = call.pattern;
     analysis.confidence = call.confidence;
     return analysis;

@@ -1,7 +1,6 @@
 #include "PrintEvidence.h"
 
 #include "Foreground.h"
-#include "RidgeScale.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -58,16 +57,9 @@ int chooseLevel(const std::vector<SmoothingLevel> &levels)
 
 } // namespace
 
-PrintEvidence gatherEvidence(const cv::Mat &grey)
+PrintEvidence gatherEvidence(const cv::Mat &working)
 {
     PrintEvidence evidence;
-    if (grey.rows < 4 * kCell || grey.cols < 4 * kCell)
-        return evidence;
-    evidence.scale = workingScale(grey);
-    cv::Mat working = grey;
-    if (evidence.scale != 1)
-        cv::resize(grey, working, {}, evidence.scale, evidence.scale,
-                   evidence.scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
     if (working.rows < 4 * kCell || working.cols < 4 * kCell)
         return evidence;
 

@@ -21,7 +21,6 @@ struct SmoothingLevel {
 };
 
 struct PrintEvidence {
-    double scale = 1;   // working pixels per input pixel
     cv::Mat foreground; // CV_8UC1 per cell, 255 inside the print
     cv::Mat inner;      // foreground cells far enough from its edge for singular points
     CellTensors tensors;
@@ -29,7 +28,8 @@ struct PrintEvidence {
     int chosen = -1;                    // the level whose singular points are trusted; -1: no print
 };
 
-// grey: CV_8UC1. May throw what OpenCV throws; analysePrint catches it.
-PrintEvidence gatherEvidence(const cv::Mat &grey);
+// working: CV_8UC1 at the working ridge spacing (atWorkingScale). May throw what OpenCV
+// throws; analysePrint catches it.
+PrintEvidence gatherEvidence(const cv::Mat &working);
 
 } // namespace classify

@@ -124,4 +124,13 @@ double workingScale(const cv::Mat &grey)
     return std::min(scale, double(kMaxWorkingSide) / side);
 }
 
+WorkingPicture atWorkingScale(const cv::Mat &grey)
+{
+    WorkingPicture working{grey, workingScale(grey)};
+    if (working.scale != 1)
+        cv::resize(grey, working.image, {}, working.scale, working.scale,
+                   working.scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return working;
+}
+
 } // namespace classify

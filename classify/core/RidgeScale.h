@@ -17,4 +17,12 @@ double estimateRidgePeriod(const cv::Mat &grey);
 // measured on a downscaled copy first, which keeps the estimate cheap.
 double workingScale(const cv::Mat &grey);
 
+struct WorkingPicture {
+    cv::Mat image;
+    double scale = 1; // working pixels per input pixel
+};
+
+// `grey` resized by workingScale (itself when that is 1).
+WorkingPicture atWorkingScale(const cv::Mat &grey);
+
 } // namespace classify

@@ -13,9 +13,9 @@ static_assert(
 
 } // namespace
 
-ModelCall patternByModel(const PatternFeatures &features, const PatternFeatures &mirrored)
+ModelCall patternByModel(const std::vector<PrintView> &views)
 {
-    return decide(bothWays(kTrainedModel, features, mirrored), kTrainedModel.threshold);
+    return decide(allViews(kTrainedModel, views), kTrainedModel.threshold);
 }
 
 } // namespace classify

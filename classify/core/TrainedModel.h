@@ -5,6 +5,7 @@
 
 namespace classify {
 
-ModelCall patternByModel(const PatternFeatures &features, const PatternFeatures &mirrored);
+// views must not be empty.
+ModelCall patternByModel(const std::vector<PrintView> &views);
 
 } // namespace classify

@@ -1,16 +1,16 @@
 // Trains the learned step on a folder of labelled prints (labels.tsv: file, class W L R A T)
 // and writes its weights as a C++ initialiser. The regularisation and the confidence
 // threshold are chosen by stratified 5-fold cross-validation, whose figures it prints; the
-// written model is then fitted on every print. Each print is also learnt mirrored, a left
-// loop becoming a right one.
+// written model is then fitted on every print. It learns from every view of a print that
+// the analysis reads (turned, mirrored), and is scored, like the program, on their average.
 
 #include "PatternModel.h"
 #include "PrintEvidence.h"
+#include "RidgeScale.h"
 #include "SoftmaxTraining.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
@@ -33,22 +33,8 @@ constexpr double kAnsweredTarget = 0.87; // share of whorls and loops the thresh
 struct Print {
     std::string file;
     char letter = '?';
-    bool hasPrint = false;
-    PatternFeatures features{}, mirrored{};
-    std::vector<PatternFeatures> turned, turnedMirrored; // only learnt from, never scored
+    std::vector<PrintView> views; // none when no print was found
 };
-
-// Cards are seldom rolled quite straight: the prints are also learnt turned a little.
-constexpr std::array kTurns{-8.0, 8.0}; // degrees
-
-cv::Mat turnedBy(const cv::Mat &grey, double degrees)
-{
-    const cv::Mat rotation =
-        cv::getRotationMatrix2D(cv::Point2f(grey.cols / 2.f, grey.rows / 2.f), degrees, 1.0);
-    cv::Mat turned;
-    cv::warpAffine(grey, turned, rotation, grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    return turned;
-}
 
 int modelClass(char letter, bool mirrored)
 {
@@ -80,25 +66,10 @@ std::vector<Print> loadPrints(const std::string &folder)
     while (labels >> file >> letter) {
         Print print{file, letter.at(0)};
         const cv::Mat grey = cv::imread(folder + "/" + file, cv::IMREAD_GRAYSCALE);
-        const PrintEvidence evidence = gatherEvidence(grey);
-        cv::Mat flipped;
-        cv::flip(grey, flipped, 1);
-        const PrintEvidence mirror = gatherEvidence(flipped);
-        print.hasPrint = evidence.chosen >= 0 && mirror.chosen >= 0;
-        if (print.hasPrint) {
-            print.features = patternFeatures(evidence);
-            print.mirrored = patternFeatures(mirror);
-            for (const double degrees : kTurns) {
-                const cv::Mat turned = turnedBy(grey, degrees);
-                cv::Mat turnedFlipped;
-                cv::flip(turned, turnedFlipped, 1);
-                const PrintEvidence a = gatherEvidence(turned), b = gatherEvidence(turnedFlipped);
-                if (a.chosen >= 0 && b.chosen >= 0) {
-                    print.turned.push_back(patternFeatures(a));
-                    print.turnedMirrored.push_back(patternFeatures(b));
-                }
-            }
-        }
+        const WorkingPicture working = atWorkingScale(grey);
+        const PrintEvidence evidence = gatherEvidence(working.image);
+        if (evidence.chosen >= 0)
+            print.views = printViews(working.image, evidence);
         prints.push_back(print);
     }
     return prints;
@@ -123,15 +94,13 @@ std::vector<Example> examplesOf(const std::vector<Print> &prints, const std::vec
     const std::array<double, kModelClasses> weights = classWeights(prints);
     std::vector<Example> examples;
     for (size_t i = 0; i < prints.size(); ++i)
-        if (prints[i].hasPrint && fold[i] != leftOut) {
+        if (fold[i] != leftOut) {
             const int own = modelClass(prints[i].letter, false);
             const int mirror = modelClass(prints[i].letter, true);
-            examples.push_back({prints[i].features, own, int(i), weights[own]});
-            examples.push_back({prints[i].mirrored, mirror, int(i), weights[mirror]});
-            for (const auto &features : prints[i].turned)
-                examples.push_back({features, own, int(i), weights[own]});
-            for (const auto &features : prints[i].turnedMirrored)
-                examples.push_back({features, mirror, int(i), weights[mirror]});
+            for (const PrintView &view : prints[i].views) {
+                examples.push_back({view.own, own, int(i), weights[own]});
+                examples.push_back({view.mirrored, mirror, int(i), weights[mirror]});
+            }
         }
     return examples;
 }
@@ -144,8 +113,8 @@ std::vector<ClassProbabilities> crossValidate(const std::vector<Print> &prints,
     for (int k = 0; k < kFolds; ++k) {
         const PatternModelWeights model = fitSoftmax(examplesOf(prints, fold, k), lambda);
         for (size_t i = 0; i < prints.size(); ++i)
-            if (fold[i] == k && prints[i].hasPrint)
-                out[i] = bothWays(model, prints[i].features, prints[i].mirrored);
+            if (fold[i] == k && !prints[i].views.empty())
+                out[i] = allViews(model, prints[i].views);
     }
     return out;
 }
@@ -154,7 +123,7 @@ double logLoss(const std::vector<Print> &prints, const std::vector<ClassProbabil
 {
     double loss = 0;
     for (size_t i = 0; i < prints.size(); ++i)
-        if (prints[i].hasPrint)
+        if (!prints[i].views.empty())
             loss -= std::log(std::max(1e-9, p[i][modelClass(prints[i].letter, false)]));
     return loss / prints.size();
 }
@@ -169,7 +138,8 @@ Score score(const std::vector<Print> &prints, const std::vector<ClassProbabiliti
     std::map<char, std::array<int, 4>> matrix;
     int calls = 0, rightCalls = 0, fingers = 0, answered = 0, arches = 0, archesKept = 0;
     for (size_t i = 0; i < prints.size(); ++i) {
-        const Pattern call = prints[i].hasPrint ? decide(p[i], threshold).pattern : Pattern::Unsure;
+        const Pattern call =
+            !prints[i].views.empty() ? decide(p[i], threshold).pattern : Pattern::Unsure;
         const Pattern truth = truePattern(prints[i].letter);
         matrix[prints[i].letter][static_cast<int>(call)]++;
         const bool letterCall = call == Pattern::Whorl || call == Pattern::Loop;
@@ -274,8 +244,8 @@ int main(int argc, char **argv)
 
     std::printf("  wrong calls:");
     for (size_t i = 0; i < prints.size(); ++i) {
-        const Pattern call =
-            prints[i].hasPrint ? decide(bestOutOfFold[i], threshold).pattern : Pattern::Unsure;
+        const Pattern call = !prints[i].views.empty() ? decide(bestOutOfFold[i], threshold).pattern
+                                                      : Pattern::Unsure;
         if (call != Pattern::Unsure && call != truePattern(prints[i].letter))
             std::printf(" %s (%c)", prints[i].file.c_str(), prints[i].letter);
     }
@@ -285,8 +255,8 @@ int main(int argc, char **argv)
     model.threshold = static_cast<float>(threshold);
     std::vector<ClassProbabilities> own(prints.size(), ClassProbabilities{});
     for (size_t i = 0; i < prints.size(); ++i)
-        if (prints[i].hasPrint)
-            own[i] = bothWays(model, prints[i].features, prints[i].mirrored);
+        if (!prints[i].views.empty())
+            own[i] = allViews(model, prints[i].views);
     std::printf("the written model on the prints it was fitted to:\n");
     const Score fitted = score(prints, own, threshold, true);
     std::printf("  whorl/loop calls right %.1f%%, whorls+loops answered %.1f%%, arches called "
