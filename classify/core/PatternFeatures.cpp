@@ -115,7 +115,7 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
         out.add(closeCorePair(level.points) ? 1.f : 0.f);
     }
     const SingularPoints &points = evidence.levels.at(evidence.chosen).points;
-    out.addOneHot(static_cast<size_t>(patternByRules(points).pattern), kCallFeatures);
+    out.addOneHot(static_cast<size_t>(patternByRules(points)), kCallFeatures);
     addGeometry(out, points);
 
     const cv::Mat &angle = evidence.levels.at(kPictureLevel).orientation;
