@@ -28,7 +28,7 @@ namespace {
 constexpr int kFolds = 5;
 constexpr unsigned kSeed = 20261214;
 constexpr std::array kLambdas{0.01, 0.03, 0.1, 0.3, 1.0};
-constexpr double kAnsweredTarget = 0.87; // share of whorls and loops the threshold answers
+constexpr double kAnsweredTarget = 0.90; // share of whorls and loops the threshold answers
 
 struct Print {
     std::string file;
