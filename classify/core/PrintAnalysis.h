@@ -9,8 +9,8 @@
 // cells; the gradient structure tensor, smoothed as doubled angles at six growing
 // Gaussians, gives the orientation field; the Poincare index finds cores and deltas; a
 // softmax regression over their counts, places and coarse orientation grids (trained on
-// the labelled prints, averaged with the mirror image) calls the pattern, or Unsure below
-// its confidence threshold.
+// the labelled prints by classify/train), averaged over the print turned a little either
+// way and mirrored, calls the pattern, or Unsure below its confidence threshold.
 
 #include <opencv2/core.hpp>
 
