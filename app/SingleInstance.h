@@ -2,8 +2,10 @@
 
 // One copy of the program per user session. The guard is an exclusive flock on a file
 // named after the guard in the session's runtime directory ($XDG_RUNTIME_DIR); without
-// one, in a private directory of the user's own. The kernel drops the lock when the
-// process ends, however it ends, so a crash never blocks the next start.
+// a usable one, in a private directory of the user's own. The guard is taken before
+// anything else runs, and every copy started with the same environment reaches the same
+// lock. The kernel drops the lock when the process ends, however it ends, so a crash
+// never blocks the next start.
 
 #include <QByteArray>
 

@@ -1,9 +1,12 @@
 #include "TApplication.h"
 
 #include "AccessibleControls.h"
+#include "LegacyWindowTitle.h"
 #include "QtTranslations.h"
+#include "SessionEnd.h"
 #include "SysUtils.h"
 #include "TForm.h"
+#include "TextDecoding.h"
 
 #include <QFont>
 #include <QIcon>
@@ -20,7 +23,7 @@ QString messageOf(std::exception_ptr error)
     } catch (const Exception &e) {
         return e.Message;
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return decodeSystemText(e.what());
     } catch (...) {
         return QStringLiteral("发生了未知错误。");
     }
@@ -30,6 +33,7 @@ QString messageOf(std::exception_ptr error)
 
 TApplication::TApplication(int &argc, char **argv)
     : m_qtApplication(argc, argv)
+    , m_sessionEnd(std::make_unique<SessionEnd>())
 {
     Application = this;
 }
@@ -68,7 +72,9 @@ void TApplication::Run()
     if (!m_mainForm)
         return;
     m_mainForm->show();
+    SessionEnd::setMessageLoopRunning(true);
     QApplication::exec();
+    SessionEnd::setMessageLoopRunning(false);
 }
 
 void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender)
@@ -105,5 +111,7 @@ void TApplication::HandleException(std::exception_ptr error)
 void TApplication::ShowException(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
+    box.winId(); // its native window, so the title in it reads right before it shows
+    fixLegacyWindowTitle(&box);
     box.exec();
 }

@@ -3,7 +3,8 @@
 // The application object: owns the Qt application and the forms, runs the message loop
 // and is the one funnel for errors. Every event handler runs through Dispatch(); an
 // exception that escapes it is caught there, before it can unwind into Qt, and is shown
-// in an error box titled with the application title. Then the program goes on.
+// in an error box titled with the application title. Then the program goes on. When the
+// session ends the program (SIGTERM, SIGHUP, a lost display), it ends with exit code 0.
 
 #include "Classes.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QTranslator;
+class SessionEnd;
 class TForm;
 
 class TApplication {
@@ -58,6 +60,7 @@ private:
     void adoptForm(std::unique_ptr<TForm> form);
 
     QApplication m_qtApplication;
+    std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<QTranslator> m_qtTranslations;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;

@@ -2,6 +2,8 @@
 
 #include "TApplication.h"
 
+#include <QKeyEvent>
+
 TButton::TButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -16,4 +18,16 @@ void TButton::Click()
 TNotifyEvent *TButton::Event(QByteArrayView name)
 {
     return name == "OnClick" ? &OnClick : nullptr;
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    // A plain window has no default button, so Qt leaves Enter to the parent; here it
+    // presses the button that has the focus instead.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

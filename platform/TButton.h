@@ -4,7 +4,8 @@
 
 #include <QPushButton>
 
-// A push button. A click by the user and Click() from code both raise OnClick.
+// A push button. A click by the user and Click() from code both raise OnClick. Enter on
+// the focused button presses it, as Space does, as in the dialogs of every desktop.
 class TButton : public QPushButton, public TControl {
     Q_OBJECT
 
@@ -15,4 +16,7 @@ public:
 
     TNotifyEvent OnClick;
     TNotifyEvent *Event(QByteArrayView name) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,5 +1,7 @@
 #include "TForm.h"
 
+#include "FrameExtents.h"
+#include "LegacyWindowTitle.h"
 #include "SysUtils.h"
 
 #include <QGuiApplication>
@@ -58,13 +60,23 @@ void TForm::bindEvents(const PublishedHandlers &handlers)
 
 void TForm::showEvent(QShowEvent *event)
 {
+    fixLegacyWindowTitle(this);
     if (m_centreOnShow) {
         m_centreOnShow = false;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOnScreen();
     }
     QWidget::showEvent(event);
+}
+
+void TForm::centreOnScreen()
+{
+    // The window is created but not yet mapped: the frame is asked of the window manager
+    // now, so the window appears centred, frame included, and never moves afterwards.
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QMargins frame = frameExtentsBeforeMapping(this);
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(shownOn->availableGeometry().center());
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }

@@ -37,6 +37,7 @@ protected:
 private:
     void applyBorder();
     void bindEvents(const PublishedHandlers &handlers);
+    void centreOnScreen();
 
     bool m_centreOnShow = false;
 };

@@ -107,6 +107,13 @@ QByteArray localeCodeset()
     return QByteArray(nl_langinfo(CODESET));
 }
 
+QString decodeSystemText(QByteArrayView bytes, const QByteArray &codeset)
+{
+    if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
+        return decodeWithQt(QStringDecoder::Utf8, bytes);
+    return decodeWithIconv(bytes, codeset);
+}
+
 QString decodeText(QByteArrayView bytes, const QByteArray &codeset)
 {
     QString text;

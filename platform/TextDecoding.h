@@ -14,3 +14,7 @@
 QByteArray localeCodeset();
 
 QString decodeText(QByteArrayView bytes, const QByteArray &codeset = localeCodeset());
+
+// Text that comes from the system, such as an error reason or a file path: it is in the
+// locale's character set, whatever that is, with no byte-order mark and lines kept as given.
+QString decodeSystemText(QByteArrayView bytes, const QByteArray &codeset = localeCodeset());

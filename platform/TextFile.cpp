@@ -4,9 +4,9 @@
 #include "TextDecoding.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,9 +30,26 @@ private:
     int m_fd;
 };
 
+// The system's messages are in the locale's character set, like everything it names.
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return decodeSystemText(std::strerror(error));
+}
+
+// The file's full path as the system spells it. The working directory's name is kept as
+// the bytes the system gives: in a locale whose character set is not UTF-8 it need not be
+// UTF-8, and a round trip through Qt's file-name encoding would change it.
+QByteArray fullPath(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    if (name.startsWith('/'))
+        return name;
+    char *directory = ::getcwd(nullptr, 0);
+    if (!directory)
+        return name;
+    QByteArray path(directory);
+    std::free(directory);
+    return path + '/' + name;
 }
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
@@ -78,9 +95,9 @@ QByteArray readAll(const QString &path, int fd, qint64 sizeHint)
 
 QString loadTextFile(const QString &fileName)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray systemPath = fullPath(fileName);
+    const QString path = decodeSystemText(systemPath);
+    const int fd = ::open(systemPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         fail(path, systemReason(errno));
     const FileDescriptor file(fd);

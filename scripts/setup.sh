@@ -6,12 +6,12 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libopencv-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libxcb1-dev libopencv-dev
     fonts-arphic-uming qt6-translations-l10n
     xvfb xauth x11-utils x11vnc
 )
 test_packages=(
-    xdotool xclip imagemagick
+    xdotool xclip imagemagick locales openbox
     clang clang-format libclang-rt-14-dev
     libbenchmark-dev libxdamage-dev
     desktop-file-utils appstream dpkg-dev file fakeroot

@@ -1,4 +1,8 @@
 // One copy per session, seen from outside: the built program is started as a real process.
+// This is the guard's contract: a second start ends at once, silently, with code 0, the first
+// runs on, and a killed copy never blocks the next start. Where the lock lives and many
+// copies at once are the robustness test's; that the second copy shows no window on a real
+// display is the real-window suite's.
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -77,17 +77,32 @@ has_one_window() {
     [ "$(program_windows "$1" | wc -l)" -eq 1 ]
 }
 
-# wait_for_main_window PID: waits for the program's window and sets MAIN_WINDOW, its
-# place on the screen (WINDOW_X, WINDOW_Y) and its size (WINDOW_WIDTH, WINDOW_HEIGHT).
-# Without a window manager the client area is the whole window.
+# client_geometry WINDOW: prints "X Y WIDTH HEIGHT" of WINDOW's client area, its place
+# on the screen. (xdotool's own geometry adds the frame's offset a second time under a
+# window manager that reparents.)
+client_geometry() {
+    xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+
+# wait_for_main_window PID: waits for the program's window and sets MAIN_WINDOW, the
+# place of its client area on the screen (WINDOW_X, WINDOW_Y) and its size
+# (WINDOW_WIDTH, WINDOW_HEIGHT).
 wait_for_main_window() {
     wait_until has_one_window "$1" || fail "no window titled $WINDOW_TITLE appeared"
     MAIN_WINDOW=$(program_windows "$1")
-    # shellcheck disable=SC2034 # getwindowgeometry sets them all
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW")"
     # shellcheck disable=SC2034 # the suite reads the size
-    WINDOW_X=$X WINDOW_Y=$Y WINDOW_WIDTH=$WIDTH WINDOW_HEIGHT=$HEIGHT
+    read -r WINDOW_X WINDOW_Y WINDOW_WIDTH WINDOW_HEIGHT <<<"$(client_geometry "$MAIN_WINDOW")"
+}
+
+# Prints "LEFT RIGHT TOP BOTTOM", the frame the window manager put around WINDOW; 0 0 0 0
+# without a window manager.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    echo "${extents:-0 0 0 0}"
 }
 
 click() {
@@ -191,9 +206,8 @@ wait_for_error_box() {
 # Sets ERROR_TEXT to the error box's text: a triple click on the message selects it, and
 # the selection becomes PRIMARY.
 read_error_box() {
-    # shellcheck disable=SC2034 # getwindowgeometry sets them all
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$ERROR_BOX")"
+    local X Y WIDTH HEIGHT
+    read -r X Y WIDTH HEIGHT <<<"$(client_geometry "$ERROR_BOX")"
     mark_selection primary
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click --repeat 3 1
     wait_until not_marker primary || fail "the error box's text could not be selected"

@@ -3,8 +3,10 @@
 # driven with real X input. Run it under an X server, e.g. tests/with-xvfb.sh:
 #   window-suite.sh ROOT [CASE...]
 # ROOT is a scratch root the package was unpacked into, or / for the package installed
-# (the missing-file case hides a reading file there for a moment). Without CASE, or TESSARYN_DESKTOP_CASES (names
-# separated by spaces), every case runs. Each case gets a fresh program, its own
+# (the missing-file cases hide a reading file there for a moment). Without CASE, or
+# TESSARYN_DESKTOP_CASES (names separated by spaces), every case runs. It runs with no
+# window manager or under one (tests/with-xvfb.sh --wm openbox); TESSARYN_LOCPATH may name
+# the Chinese locales already made (tests/support/make-chinese-locales.sh). Each case gets a fresh program, its own
 # XDG_RUNTIME_DIR (the single-instance guard lives there) and its own stand-in xdg-open.
 set -euo pipefail
 
@@ -25,9 +27,15 @@ CASES=(
     "typed_then_arrow   check_reading  'type xoo,key Up' xoxoo"
     "placeholder        check_placeholder"
     "missing_file       check_missing_file  oxoxo"
+    "gb18030_reason     check_gb18030_reason  oxoxo"
     "online_label       check_link  Label5   http://velloria.example/Data/Pavrel/?qq=Pavrel$VERSION_TEXT"
     "second_copy        check_second_copy"
+    "centred            check_centred"
     "exit_button        check_exit_button"
+    "enter_on_exit      check_enter_on_exit"
+    "sigterm            check_signal  TERM"
+    "sighup             check_signal  HUP"
+    "sigterm_over_error check_signal  TERM  oxoxo"
     "error_box_english  check_error_box_language  C.UTF-8      OK"
     "error_box_chinese  check_error_box_language  zh_CN.UTF-8  确定"
     "error_box_taiwan   check_error_box_language  zh_TW.UTF-8  確定"
@@ -97,6 +105,31 @@ check_missing_file() {
     [ "$BOX" = "$expected" ] || fail "the window stopped working"
 }
 
+# Prints the system's reason for a missing file in zh_CN.UTF-8, the text an error box must
+# show in any Chinese locale.
+chinese_missing_file_reason() {
+    local message
+    message=$(LOCPATH=$LOCALES LC_ALL=zh_CN.UTF-8 LANGUAGE='' cat "$CASE_DIR/no-such-file" 2>&1 || true)
+    echo "${message##*: }"
+}
+
+# check_gb18030_reason CODE: in a zh_CN.GB18030 locale the error box for CODE's missing
+# file gives the system's reason in Chinese, as the UTF-8 locale does, not garbled.
+check_gb18030_reason() {
+    local expected
+    make_chinese_locales
+    expected=$(chinese_missing_file_reason)
+    [[ $expected == *文件* ]] || fail "the system gives no Chinese reason: $expected"
+    hide_reading "$1"
+    LOCPATH=$LOCALES LC_ALL=zh_CN.GB18030 LANGUAGE='' start_program
+    wait_for_main_window "$PROGRAM_PID"
+    choose_code "type $1"
+    wait_for_error_box "$PROGRAM_PID"
+    read_error_box
+    [ "${ERROR_TEXT##*”：}" = "$expected" ] ||
+        fail "the reason is not \"$expected\": $ERROR_TEXT"
+}
+
 # check_error_box_language LOCALE BUTTON: under LOCALE the error box's button reads
 # BUTTON, Qt's own text in the user's language, as a screen reader finds it. The suite's
 # own tools keep their locale; only the program gets LOCALE.
@@ -147,23 +180,60 @@ check_link() {
     [ "$(opened_addresses)" = "$2" ] || fail "a click on $1 opened: $(opened_addresses)"
 }
 
-# A second start in the session ends at once with code 0 and shows no window; once the
-# first copy has ended, a new start shows its window again.
+# A second start in the session shows no window and ends with code 0, and the first
+# window stays. The session's runtime directory does not exist yet when the first copy
+# starts: whatever the first copy (or Qt in it) makes, the second finds the same guard.
 check_second_copy() {
+    export XDG_RUNTIME_DIR=$CASE_DIR/runtime/session
     start_and_wait
     local first=$PROGRAM_PID
     start_program
     exits_with "$PROGRAM_PID" 0
     has_one_window "$first" || fail "the first window is gone"
     [ -z "$(program_windows "$PROGRAM_PID")" ] || fail "the second copy showed a window"
-    click Button3
-    exits_with "$first" 0
+}
+
+# The window, frame included, is centred on the screen within 2 pixels.
+check_centred() {
     start_and_wait
+    local left right top bottom screen_width screen_height
+    read -r left right top bottom <<<"$(frame_extents "$MAIN_WINDOW")"
+    read -r screen_width screen_height <<<"$(xwininfo -root | awk -F: '
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print w + 0, h + 0 }')"
+    local dx dy
+    dx=$((2 * (WINDOW_X - left) + left + WINDOW_WIDTH + right - screen_width))
+    dy=$((2 * (WINDOW_Y - top) + top + WINDOW_HEIGHT + bottom - screen_height))
+    # dx and dy are twice the offset from the centre.
+    if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then
+        fail "the frame ($left $right $top $bottom) around ${WINDOW_WIDTH}x$WINDOW_HEIGHT+$WINDOW_X+$WINDOW_Y is off the centre of ${screen_width}x$screen_height by $((dx / 2)),$((dy / 2))"
+    fi
 }
 
 check_exit_button() {
     start_and_wait
     click Button3
+    exits_with "$PROGRAM_PID" 0
+}
+
+# Enter on the focused exit button presses it. From the result box, Tab goes to the code
+# list, then to 更新, then to 退出.
+check_enter_on_exit() {
+    start_and_wait
+    click Memo_show
+    xdotool key Tab Tab Tab Return
+    exits_with "$PROGRAM_PID" 0
+}
+
+# check_signal SIGNAL [CODE]: SIGNAL closes the window as its close box does, and the
+# program ends with code 0; with CODE, while the error box for CODE's missing file is open.
+check_signal() {
+    [ $# -lt 2 ] || hide_reading "$2"
+    start_and_wait
+    if [ $# -ge 2 ]; then
+        choose_code "type $2"
+        wait_for_error_box "$PROGRAM_PID"
+    fi
+    kill "-$1" "$PROGRAM_PID"
     exits_with "$PROGRAM_PID" 0
 }
 
@@ -190,6 +260,13 @@ run_case() {
         export XDG_RUNTIME_DIR=$CASE_DIR/runtime
         eval "$*"
     )
+}
+
+# Chinese locales for the program, made once: TESSARYN_LOCPATH names them already made.
+LOCALES=${TESSARYN_LOCPATH:-}
+make_chinese_locales() {
+    [ -n "$LOCALES" ] || LOCALES=$suite_dir/locales
+    "$here/../support/make-chinese-locales.sh" "$LOCALES"
 }
 
 # Nothing from the caller's desktop may choose another way to open links.
@@ -232,5 +309,5 @@ for row in "${CASES[@]}"; do
     fi
 done
 [ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
-echo "$((ran - failed)) of $ran cases passed"
+echo "$((ran - failed)) of $ran cases passed (window manager: ${TESSARYN_WM:-unknown})"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 // The single-instance guard under stress, seen from outside: many copies of the built
-// program started at once, with and without a session runtime directory, and guard
-// directories that another user could control.
+// program started at once, with and without a session runtime directory, and runtime or
+// guard directories that are missing, read-only or that another user could control: every
+// copy started with the same environment must reach the same lock.
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,8 +38,8 @@ private slots:
 
     void simultaneousStartsLeaveOneRunning_data();
     void simultaneousStartsLeaveOneRunning();
-    void lockDirectoryAnotherUserControlsIsNotUsed_data();
-    void lockDirectoryAnotherUserControlsIsNotUsed();
+    void everyCopyReachesTheSameLock_data();
+    void everyCopyReachesTheSameLock();
 
 private:
     QString path(const QString &relative) const { return m_root->filePath(relative); }
@@ -172,15 +173,21 @@ void GuardStressTest::simultaneousStartsLeaveOneRunning()
     }
 }
 
-void GuardStressTest::lockDirectoryAnotherUserControlsIsNotUsed_data()
+void GuardStressTest::everyCopyReachesTheSameLock_data()
 {
     QTest::addColumn<bool>("sessionDirectory");
-    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("lockFile");
 
     const QString tmpFallback = QStringLiteral("tmp/") + userSuffix;
     const QString homeFallback = QStringLiteral("home/.cache/") + userSuffix;
+    QTest::newRow("runtime directory missing")
+        << true << QStringLiteral("runtime") << QStringLiteral("missing")
+        << QStringLiteral("runtime/title");
+    QTest::newRow("runtime directory read-only")
+        << true << QStringLiteral("runtime") << QStringLiteral("read-only")
+        << tmpFallback + "/title";
     QTest::newRow("runtime directory of another user")
         << true << QStringLiteral("runtime") << QStringLiteral("owner") << tmpFallback + "/title";
     QTest::newRow("fallback directory of another user")
@@ -191,16 +198,16 @@ void GuardStressTest::lockDirectoryAnotherUserControlsIsNotUsed_data()
         << false << tmpFallback << QStringLiteral("symlink") << homeFallback + "/title";
 }
 
-void GuardStressTest::lockDirectoryAnotherUserControlsIsNotUsed()
+void GuardStressTest::everyCopyReachesTheSameLock()
 {
     QFETCH(bool, sessionDirectory);
-    QFETCH(QString, foreign);
+    QFETCH(QString, directory);
     QFETCH(QString, how);
     QFETCH(QString, lockFile);
     if (!sessionDirectory)
         m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
 
-    const QByteArray foreignPath = QFile::encodeName(path(foreign));
+    const QByteArray directoryPath = QFile::encodeName(path(directory));
     if (how == QLatin1String("owner")) {
         // Giving a directory away needs root; the tests normally run as root.
         if (::geteuid() != 0)
@@ -208,22 +215,31 @@ void GuardStressTest::lockDirectoryAnotherUserControlsIsNotUsed()
         const passwd *nobody = ::getpwnam("nobody");
         if (!nobody)
             QSKIP("there is no user 'nobody' to give the directory to");
-        QVERIFY(QFileInfo::exists(path(foreign)) || QDir().mkpath(path(foreign)));
-        QCOMPARE(::chmod(foreignPath.constData(), 0700), 0);
-        QCOMPARE(::chown(foreignPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        QVERIFY(QFileInfo::exists(path(directory)) || QDir().mkpath(path(directory)));
+        QCOMPARE(::chmod(directoryPath.constData(), 0700), 0);
+        QCOMPARE(::chown(directoryPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    } else if (how == QLatin1String("missing")) {
+        QVERIFY(QDir(path(directory)).removeRecursively());
+    } else if (how == QLatin1String("read-only")) {
+        QCOMPARE(::chmod(directoryPath.constData(), 0500), 0);
     } else if (how == QLatin1String("writable")) {
-        QVERIFY(QDir().mkpath(path(foreign)));
-        QCOMPARE(::chmod(foreignPath.constData(), 0777), 0);
+        QVERIFY(QDir().mkpath(path(directory)));
+        QCOMPARE(::chmod(directoryPath.constData(), 0777), 0);
     } else {
         QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
         QCOMPARE(::symlink(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(),
-                           foreignPath.constData()),
+                           directoryPath.constData()),
                  0);
     }
 
     QProcess *first = start();
     QVERIFY(QTest::qWaitFor([&] { return isHeld(path(lockFile)); }, startTimeoutMs));
-    QVERIFY(!QFileInfo::exists(path(foreign + QStringLiteral("/title"))));
+    if (how != QLatin1String("missing"))
+        QVERIFY(!QFileInfo::exists(path(directory + QStringLiteral("/title"))));
+    // Qt makes a missing runtime directory when it first asks for it; the next copy must
+    // still find the lock the first one took.
+    if (sessionDirectory)
+        ::mkdir(QFile::encodeName(path(QStringLiteral("runtime"))).constData(), 0700);
 
     QProcess *second = start();
     QVERIFY(second->waitForFinished(startTimeoutMs));

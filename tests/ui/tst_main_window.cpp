@@ -23,7 +23,9 @@ private slots:
     void tabMovesThroughVisibleControlsInOrder();
     void windowIsFixedAndUsesSongFace();
     void noCaptionIsCutOff();
+    void exitButtonClosesTheWindow_data();
     void exitButtonClosesTheWindow();
+    void enterInTheResultBoxBreaksTheLine();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -130,10 +132,40 @@ void MainWindowTest::noCaptionIsCutOff()
     }
 }
 
+void MainWindowTest::exitButtonClosesTheWindow_data()
+{
+    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("click") << 0 << Qt::KeyboardModifiers();
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void MainWindowTest::exitButtonClosesTheWindow()
 {
-    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    if (key == 0) {
+        QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    } else {
+        m_form->Button3->setFocus();
+        QTest::keyClick(m_form->Button3, Qt::Key(key), modifiers);
+    }
     QVERIFY(!m_form->isVisible());
+}
+
+void MainWindowTest::enterInTheResultBoxBreaksTheLine()
+{
+    m_form->Memo_show->clear();
+    m_form->Memo_show->setFocus();
+    QTest::keyClicks(m_form->Memo_show, QStringLiteral("ab"));
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Return);
+    QTest::keyClicks(m_form->Memo_show, QStringLiteral("c"));
+    QCOMPARE(m_form->Memo_show->toPlainText(), QStringLiteral("ab\nc"));
+    QVERIFY(m_form->isVisible());
 }
 
 TESSARYN_TEST_MAIN(MainWindowTest)
