@@ -4,11 +4,11 @@
 #include "LegacyWindowTitle.h"
 #include "QtTranslations.h"
 #include "SessionEnd.h"
+#include "SongFace.h"
 #include "SysUtils.h"
 #include "TForm.h"
 #include "TextDecoding.h"
 
-#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -46,14 +46,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // Forms ask for the Windows Song face by its Chinese name; Debian's Song-style face
-    // stands in for it, so CJK text never falls back to a sans face or to boxes.
-    const QStringList songFaces = {QStringLiteral("AR PL UMing CN"),
-                                   QStringLiteral("AR PL UMing TW"),
-                                   QStringLiteral("AR PL UKai CN")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
-    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
-
+    songface::install();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
     m_qtTranslations = installQtTranslations(QLocale());

@@ -5,7 +5,8 @@
 #include <QComboBox>
 
 // A drop-down list. Every change of the selected entry, by mouse or keyboard, raises
-// OnChange once; the entries set up by the form data raise nothing.
+// OnChange once; the entries set up by the form data raise nothing. The opened list shows
+// maxVisibleItems entries at a time and scrolls.
 class TComboBox : public QComboBox, public TControl {
     Q_OBJECT
 

@@ -2,8 +2,10 @@
 
 #include "FrameExtents.h"
 #include "LegacyWindowTitle.h"
+#include "SongFace.h"
 #include "SysUtils.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -16,6 +18,7 @@ TForm::TForm(QWidget *parent)
 void TForm::Loaded(const PublishedHandlers &handlers)
 {
     applyBorder();
+    resolveFonts();
     bindEvents(handlers);
     m_centreOnShow = property("Position").toString() == QLatin1String("poDesktopCenter");
 }
@@ -34,6 +37,29 @@ void TForm::applyBorder()
 
     if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
         setFixedSize(size());
+}
+
+// The form data names the Windows faces. The form's own font is set first and its controls
+// measure text as soon as they are made, so it gets the installed face at once; controls
+// that set a face of their own get it once the form is loaded.
+void TForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const QFont resolved = songface::resolved(font());
+        if (resolved.families() != font().families())
+            setFont(resolved);
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::resolveFonts()
+{
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget != this && widget->testAttribute(Qt::WA_SetFont))
+            widget->setFont(songface::resolved(widget->font()));
+    }
 }
 
 void TForm::bindEvents(const PublishedHandlers &handlers)

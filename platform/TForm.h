@@ -33,9 +33,11 @@ protected:
     void Loaded(const PublishedHandlers &handlers);
 
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyBorder();
+    void resolveFonts();
     void bindEvents(const PublishedHandlers &handlers);
     void centreOnScreen();
 

@@ -1,12 +1,13 @@
 #include "TSkinData.h"
 
-#include "SkinKinds.h"
 #include "SysUtils.h"
 #include "TApplication.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -21,7 +22,52 @@ bool isPartOfControl(const QWidget *widget)
     return name.isEmpty() || name.startsWith(QLatin1String("qt_"));
 }
 
+// The kind the skin gives a Qt class that can appear in a window: the classes our controls
+// are made of, the scroll bars inside a memo and the context menu of a text box. Classes of
+// other component sets are mapped by Skin3rd.
+QString kindOfQtClass(const char *className)
+{
+    static const QHash<QByteArray, QString> kinds = {
+        {"QPushButton", QStringLiteral("button")},   {"QComboBox", QStringLiteral("combobox")},
+        {"QLineEdit", QStringLiteral("edit")},       {"QPlainTextEdit", QStringLiteral("memo")},
+        {"QGroupBox", QStringLiteral("groupbox")},   {"QTabWidget", QStringLiteral("tab")},
+        {"QStatusBar", QStringLiteral("statusbar")}, {"QScrollBar", QStringLiteral("scrollbar")},
+        {"QMenu", QStringLiteral("popupmenu")},
+    };
+    return kinds.value(QByteArray(className));
+}
+
 } // namespace
+
+TSkinData::TSkinControls TSkinData::ControlOfKind(const QString &kind)
+{
+    static const QHash<QString, TSkinControl> controls = {
+        {QStringLiteral("button"), xcButton},
+        {QStringLiteral("bitbtn"), xcBitBtn},
+        {QStringLiteral("speedbutton"), xcSpeedButton},
+        {QStringLiteral("combobox"), xcCombo},
+        {QStringLiteral("edit"), xcEdit},
+        // A memo is an edit of many lines; its scroll bar is a scroll bar of its own.
+        {QStringLiteral("memo"), xcEdit},
+        {QStringLiteral("listbox"), xcListBox},
+        {QStringLiteral("groupbox"), xcGroupBox},
+        {QStringLiteral("panel"), xcPanel},
+        {QStringLiteral("tab"), xcTab},
+        {QStringLiteral("statusbar"), xcStatusBar},
+        {QStringLiteral("scrollbar"), xcScrollbar},
+        {QStringLiteral("checkbox"), xcCheckBox},
+        {QStringLiteral("radiobutton"), xcRadioButton},
+        {QStringLiteral("progress"), xcProgress},
+        {QStringLiteral("trackbar"), xcTrackBar},
+        {QStringLiteral("spin"), xcSpin},
+        {QStringLiteral("toolbar"), xcToolbar},
+        {QStringLiteral("controlbar"), xcControlbar},
+        {QStringLiteral("mainmenu"), xcMainMenu},
+        {QStringLiteral("popupmenu"), xcPopupMenu},
+    };
+    const auto found = controls.constFind(kind);
+    return found == controls.cend() ? TSkinControls() : TSkinControls(*found);
+}
 
 TSkinData::TSkinData(QObject *parent)
     : QObject(parent)
@@ -97,7 +143,7 @@ QString TSkinData::kindOfClass(const QWidget *control) const
     if (control == form())
         return m_formType == sfMainform ? QStringLiteral("mainform") : QStringLiteral("dialog");
     for (const QMetaObject *type = control->metaObject(); type; type = type->superClass()) {
-        const QString kind = skin::KindOfClass(type->className());
+        const QString kind = kindOfQtClass(type->className());
         if (!kind.isEmpty())
             return kind;
         const auto entry = m_thirdPartyKinds.find(QString::fromLatin1(type->className()).toLower());
@@ -112,7 +158,7 @@ QString TSkinData::SkinKindOf(const QWidget *control) const
     const QString kind = kindOfClass(control);
     if (kind.isEmpty() || control == form())
         return kind;
-    if (!(m_controls & skin::ControlOfKind(kind)) || isDisabled(control))
+    if (!(m_controls & ControlOfKind(kind)) || isDisabled(control))
         return {};
     return kind;
 }
@@ -132,6 +178,8 @@ bool TSkinData::eventFilter(QObject *watched, QEvent *event)
         if (m_active && !m_applied)
             reapply();
     }
+    if (m_applied && event->type() == QEvent::Polish)
+        markPopup(watched);
     return QObject::eventFilter(watched, event);
 }
 
@@ -170,6 +218,24 @@ void TSkinData::apply()
     m_plainStyleSheet = owner->styleSheet();
     owner->setStyleSheet(m_plainStyleSheet + QLatin1Char('\n') + sheet);
     m_applied = true;
+    qApp->installEventFilter(this);
+}
+
+// A text box makes its context menu when it is asked for, long after the form was skinned;
+// the menu is marked before it is polished, so the skin's rule for it applies.
+void TSkinData::markPopup(QObject *watched)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (!menu || menu->property(SkinProperty).isValid())
+        return;
+    const QWidget *owner = menu->parentWidget();
+    while (owner && owner != form())
+        owner = owner->parentWidget();
+    const QString kind = owner ? SkinKindOf(menu) : QString();
+    if (!kind.isEmpty()) {
+        menu->setProperty(SkinProperty, kind);
+        m_marked.append(menu);
+    }
 }
 
 void TSkinData::remove()
@@ -177,6 +243,7 @@ void TSkinData::remove()
     if (!m_applied)
         return;
     m_applied = false;
+    qApp->removeEventFilter(this);
     for (const QPointer<QWidget> &control : std::as_const(m_marked)) {
         if (control)
             control->setProperty(SkinProperty, QVariant());

@@ -5,11 +5,11 @@
 // rules select controls by the kind of skin they wear, e.g. QPushButton[skin="button"].
 //
 // When the form is polished, and again whenever a setting changes afterwards, every
-// control of the form whose kind is known (SkinKinds.h, then Skin3rd), whose kind is in
-// SkinControls and whose Tag is not DisableTag is marked with its kind, and the skin is
-// set on the form. A control left unmarked keeps the plain look (Qt does not hand the
-// colours a style sheet gives the form down to its children). Switching Active off removes
-// the marks and the skin at once.
+// control of the form whose kind is known (from the Qt class it is made of, then Skin3rd),
+// whose kind is in SkinControls and whose Tag is not DisableTag is marked with its kind, and
+// the skin is set on the form; a context menu made later is marked when it appears. A control left
+// unmarked keeps the plain look (Qt does not hand the colours a style sheet gives the form down to
+// its children). Switching Active off removes the marks and the skin at once.
 
 #include <QObject>
 #include <QPointer>
@@ -114,6 +114,10 @@ public:
     // The kind a control wears under these settings, or an empty string if it stays plain.
     QString SkinKindOf(const QWidget *control) const;
 
+    // The SkinControls flag that decides whether controls of `kind` ("button", "memo" …) are
+    // skinned; none for a kind the skin does not know.
+    static TSkinControls ControlOfKind(const QString &kind);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -125,6 +129,7 @@ private:
     void reapply();
     void apply();
     void remove();
+    void markPopup(QObject *watched);
     static void restoreFontInheritance(QWidget *owner);
 
     bool m_active = false;

@@ -10,22 +10,28 @@ runs=${1:-11}
 
 "$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARYN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target tessaryn floor_window startup_probe lookup_benchmark >/dev/null
+cmake --build "$build" -j2 --target tessaryn floor_window frame_floor startup_probe \
+    lookup_benchmark >/dev/null
 
 export LC_ALL=C.UTF-8
+# No session bus: without one, and with dbus-x11 installed, every Qt start would launch
+# dbus-launch, whose window and lingering daemon disturb the measurement.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 
 echo "Start-up: $runs alternating starts of each under Xvfb ..." >&2
 (cd "$root/data/readings" &&
     "$root/tests/with-xvfb.sh" "$root/bench/startup/compare.sh" "$build/bench/startup_probe" \
-        "$build/tessaryn" "$build/bench/floor_window" "$runs") >>"$rows" ||
+        "$build/tessaryn" "$build/bench/floor_window" "$build/bench/frame_floor" "$runs") \
+    >>"$rows" ||
     echo "The start-up benchmark failed" >&2
 
 log="$build/lookup-benchmark.log"
 echo "Lookup: Google Benchmark on the offscreen platform (its report: $log) ..." >&2
-QT_QPA_PLATFORM=offscreen "$build/bench/lookup_benchmark" 2>"$log" >>"$rows" ||
-    echo "The lookup benchmark failed: see $log" >&2
+QT_QPA_PLATFORM=offscreen timeout --kill-after=10 1800 "$build/bench/lookup_benchmark" \
+    2>"$log" >>"$rows" </dev/null ||
+    echo "The lookup benchmark failed or did not end within 30 minutes: see $log" >&2
 
 memory=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)

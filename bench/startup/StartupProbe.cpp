@@ -9,7 +9,7 @@
 // the same, so that a frame counts only when it holds more than the root's black-and-white
 // pattern.
 //
-//   startup_probe [--settle MS] PROGRAM [ARGS...]
+//   startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]
 //
 // Prints one line: first_paint_ms=… map_ms=… cpu_ms=… peak_rss_kib=…
 // The program runs in the probe's working directory, with a fresh XDG_RUNTIME_DIR of its
@@ -110,18 +110,31 @@ private:
     std::string m_path;
 };
 
+// Windows of other clients may be input-only or gone by the time the probe watches them
+// (a helper such as dbus-launch makes one); they are not the program's frame, and an X
+// error about them must not end the probe.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     int settleMs = 1000;
+    int timeoutS = 20;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--settle") == 0) {
-        settleMs = std::atoi(argv[2]);
-        first = 3;
+    for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
+        if (std::strcmp(argv[first], "--settle") == 0)
+            settleMs = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--timeout") == 0)
+            timeoutS = std::atoi(argv[first + 1]);
+        else
+            break;
     }
-    if (first >= argc)
-        die("usage: startup_probe [--settle MS] PROGRAM [ARGS...]");
+    if (first >= argc || std::strncmp(argv[first], "--", 2) == 0)
+        die("usage: startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]");
 
     Display *display = XOpenDisplay(nullptr);
     if (!display)
@@ -130,6 +143,7 @@ int main(int argc, char *argv[])
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError))
         die("the X server has no DAMAGE extension");
+    XSetErrorHandler(ignoreError);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -152,9 +166,9 @@ int main(int argc, char *argv[])
     double mapMs = -1;
     double firstPaintMs = -1;
     while (firstPaintMs < 0) {
-        if (millisecondsSince(start) > 20000) {
+        if (millisecondsSince(start) > timeoutS * 1000.0) {
             ::kill(child, SIGKILL);
-            die("no painted window within 20 s");
+            die("no painted window within " + std::to_string(timeoutS) + " s");
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child)
@@ -186,10 +200,17 @@ int main(int argc, char *argv[])
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long peakRssKib = statusFieldKib(child, "VmHWM");
+    // A program that does not end when asked is ended after five seconds, so that the probe
+    // never waits for ever.
     ::kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    const Clock::time_point asked = Clock::now();
+    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (millisecondsSince(asked) > 5000)
+            ::kill(child, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     XCloseDisplay(display);

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Starts the program and the floor window by turns under the X server in $DISPLAY, RUNS times
-# each after one uncounted warm-up start of each, and prints the start-up rows of the
+# Starts the program and the two floor windows by turns under the X server in $DISPLAY, RUNS
+# times each after one uncounted warm-up start of each, and prints the start-up rows of the
 # benchmark table as medians: tab-separated figure, program, floor, ratio, target, verdict.
-# Both run in the current working directory.
-#   bench/startup/compare.sh PROBE PROGRAM FLOOR RUNS
+# FLOOR draws one line of text; FRAME_FLOOR draws the program's first frame in bare Qt.
+# All run in the current working directory. A start that does not end within a minute is
+# reported and ends the comparison; nothing waits for ever.
+#   bench/startup/compare.sh PROBE PROGRAM FLOOR FRAME_FLOOR RUNS
 set -euo pipefail
-probe=$1 program=$2 floor=$3 runs=$4
+probe=$1 program=$2 floor=$3 frame=$4 runs=$5
 
 samples=$(mktemp)
-trap 'rm -f "$samples"' EXIT
+line=$(mktemp)
+trap 'rm -f "$samples" "$line"' EXIT
+sides=(program floor frame)
 for ((round = 0; round <= runs; round++)); do
-    # Who goes first changes every round, so that neither always follows the other.
-    if ((round % 2)); then order=(floor program); else order=(program floor); fi
-    for side in "${order[@]}"; do
-        line=$("$probe" "${!side}")
-        ((round > 0)) && echo "$side $line" >>"$samples"
+    # Who goes first changes every round, so that none always follows another.
+    for ((i = 0; i < ${#sides[@]}; i++)); do
+        side=${sides[(i + round) % ${#sides[@]}]}
+        # Into a file, not a pipe: a helper the program leaves behind could hold a pipe open.
+        if ! timeout --kill-after=5 60 "$probe" "${!side}" >"$line" </dev/null; then
+            echo "compare.sh: the start of ${!side} failed or did not end within a minute" >&2
+            exit 1
+        fi
+        ((round > 0)) && echo "$side $(cat "$line")" >>"$samples"
     done
 done
 
@@ -23,11 +31,11 @@ median() { # SIDE FIELD
         awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-row() { # FIGURE FIELD SCALE TARGET-RATIO
+row() { # FIGURE FLOOR-SIDE FIELD SCALE TARGET-RATIO
     local program floor
-    program=$(median program "$2")
-    floor=$(median floor "$2")
-    awk -v name="$1" -v p="$program" -v f="$floor" -v scale="$3" -v limit="$4" 'BEGIN {
+    program=$(median program "$3")
+    floor=$(median "$2" "$3")
+    awk -v name="$1" -v p="$program" -v f="$floor" -v scale="$4" -v limit="$5" 'BEGIN {
         ratio = p / f
         target = limit == "" ? "(figure only)" : "<= " limit " x floor"
         verdict = limit == "" ? "-" : (ratio <= limit ? "met" : "MISSED")
@@ -35,6 +43,9 @@ row() { # FIGURE FIELD SCALE TARGET-RATIO
     }'
 }
 
-row "Start-up to first painted frame (ms, median)" first_paint_ms 1 1.15
-row "CPU time per start (ms, median)" cpu_ms 1 ""
-row "Peak RSS of the idle window (MiB, median)" peak_rss_kib 0.0009765625 1.25
+row "Start-up to first painted frame (ms, median)" floor first_paint_ms 1 1.15
+row "  against the same-frame floor" frame first_paint_ms 1 0.90
+row "CPU time per start (ms, median)" floor cpu_ms 1 1.15
+row "  against the same-frame floor" frame cpu_ms 1 ""
+row "Peak RSS of the idle window (MiB, median)" floor peak_rss_kib 0.0009765625 1.15
+row "  against the same-frame floor" frame peak_rss_kib 0.0009765625 ""

@@ -2,7 +2,6 @@
 // Skin3rd), that switching it off gives back exactly the plain look, and that a skin
 // that cannot be loaded is reported rather than fatal.
 
-#include "SkinKinds.h"
 #include "TButton.h"
 #include "TComboBox.h"
 #include "TLabel.h"
@@ -11,6 +10,7 @@
 #include "TestApplication.h"
 #include "Unit1.h"
 
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QScrollBar>
 #include <QtTest>
@@ -95,6 +95,7 @@ private slots:
     void cleanup();
 
     void windowIsSkinnedFromCreation();
+    void contextMenuOfTheResultBoxIsSkinned();
     void skin3rdNamesOnlyKnownKinds();
     void settingsDecideWhichControlsAreSkinned();
     void activeOffRestoresThePlainLook();
@@ -132,6 +133,23 @@ void SkinDataTest::windowIsSkinnedFromCreation()
         QCOMPARE(skinOf(control.control), QLatin1String(control.kind));
 }
 
+void SkinDataTest::contextMenuOfTheResultBoxIsSkinned()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The menu is made by the right click, long after the form was skinned.
+    QWidget *viewport = form.Memo_show->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            viewport->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(viewport, &click);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *menu = QApplication::activePopupWidget();
+    QCOMPARE(skinOf(menu), QStringLiteral("popupmenu"));
+    menu->close();
+}
+
 void SkinDataTest::skin3rdNamesOnlyKnownKinds()
 {
     TForm1 form;
@@ -140,7 +158,7 @@ void SkinDataTest::skin3rdNamesOnlyKnownKinds()
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(u'=');
         QVERIFY2(parts.size() == 2 && !parts.first().isEmpty(), qPrintable(entry));
-        QVERIFY2(skin::ControlOfKind(parts.last().toLower()), qPrintable(entry));
+        QVERIFY2(TSkinData::ControlOfKind(parts.last().toLower()), qPrintable(entry));
     }
 }
 
