@@ -73,7 +73,7 @@ QByteArray guardDirectory()
 
 } // namespace
 
-InstanceClaim ClaimSingleInstance(const QByteArray &name)
+InstanceClaim claimSingleInstance(const QByteArray &name)
 {
     const QByteArray directory = guardDirectory();
     if (directory.isEmpty())

@@ -16,4 +16,4 @@ enum class InstanceClaim {
 };
 
 // Takes the guard `name`; the lock is held for the rest of the process's life.
-InstanceClaim ClaimSingleInstance(const QByteArray &name);
+InstanceClaim claimSingleInstance(const QByteArray &name);

@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     // A second copy, or one that cannot make the guard, ends at once and shows nothing.
-    if (ClaimSingleInstance("title") != InstanceClaim::First)
+    if (claimSingleInstance("title") != InstanceClaim::First)
         return 0;
 
     TApplication application(argc, argv);

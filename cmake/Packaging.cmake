@@ -1,12 +1,13 @@
-# The Debian package, built with `cpack -G DEB` in the build directory. Its dependencies
-# come from the shared libraries the program links (dpkg-shlibdeps), plus what it uses
-# without linking: the Song-style font its window asks for, Qt's own translations for its
-# dialog and menu texts, and xdg-open for the links.
+# The Debian packages, built with `cpack -G DEB` in the build directory: tessaryn, the
+# window, and tessaryn-classify, the classifier, one per install component, so that the
+# window's package does not pull in OpenCV. Their dependencies come from the shared
+# libraries each program links (dpkg-shlibdeps), plus what the window uses without
+# linking: the Song-style font it asks for, Qt's own translations for its dialog and menu
+# texts, and xdg-open for the links.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaryn)
 set(CPACK_PACKAGE_VENDOR Velloria)
 set(CPACK_PACKAGE_CONTACT "Tessaryn developers <tessaryn@velloria.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fingerprint personality reading")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -14,14 +15,29 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://velloria.example/)
-# CPack puts the summary above this and indents it as the control file wants.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tessaryn查询 shows a personality reading for a five-finger fingerprint
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+
+# Each description's first line is its package's summary. The shared summary stays empty,
+# or CPack would put it above both; CPack indents the rest as the control file wants.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+set(CPACK_DEBIAN_TESSARYN_PACKAGE_NAME tessaryn)
+set(CPACK_DEBIAN_TESSARYN_DESCRIPTION
+    "fingerprint personality reading
+Tessaryn查询 shows a personality reading for a five-finger fingerprint
 code: each finger, from the thumb on, is a whorl (o) or a loop (x).
 The readings are in Chinese.")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_TESSARYN_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-translations-l10n")
+set(CPACK_DEBIAN_TESSARYN_PACKAGE_RECOMMENDS xdg-utils)
+
+set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_NAME tessaryn-classify)
+set(CPACK_DEBIAN_CLASSIFIER_DESCRIPTION
+    "fingerprint pattern classifier for Tessaryn查询
+tessaryn-classify looks at a scan or a photo of each fingertip and names
+its pattern: whorl (o), loop (x), arch or unsure, with a confidence.
+Given the five fingers of one hand it prints the code to choose in the
+Tessaryn查询 window.")
+set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_SUGGESTS tessaryn)
 
 include(CPack)

@@ -55,7 +55,7 @@ bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, QByteArrayVi
 
 } // namespace
 
-QImage DecodeJpeg(QByteArrayView data)
+QImage decodeJpeg(QByteArrayView data)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};

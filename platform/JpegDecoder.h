@@ -7,4 +7,4 @@
 #include <QByteArrayView>
 #include <QImage>
 
-QImage DecodeJpeg(QByteArrayView data);
+QImage decodeJpeg(QByteArrayView data);

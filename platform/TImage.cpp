@@ -39,7 +39,7 @@ void TImage::setPicture(const QString &resource)
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw Exception(QStringLiteral("找不到图片“%1”").arg(path));
-            QPixmap picture = QPixmap::fromImage(DecodeJpeg(file.readAll()));
+            QPixmap picture = QPixmap::fromImage(decodeJpeg(file.readAll()));
             if (path != m_picture)
                 picture.setDevicePixelRatio(2);
             setPixmap(picture);

@@ -2,17 +2,16 @@
 // like ours. A window of the main window's size with one line of CJK text in the same Song
 // face, asked for by the same name and through the same substitution as the program's forms.
 
+#include "SongSubstitution.h"
+
 #include <QApplication>
-#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                QStringLiteral("AR PL UKai CN")});
+    substituteSongFace();
 
     QWidget window;
     window.setFixedSize(466, 391);

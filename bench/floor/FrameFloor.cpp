@@ -5,15 +5,14 @@
 
 #include "ui_Unit1.h"
 
+#include "SongSubstitution.h"
+
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                QStringLiteral("AR PL UKai CN")});
+    substituteSongFace();
     QWidget window;
     Ui::TForm1 form;
     form.setupUi(&window);

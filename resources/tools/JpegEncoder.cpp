@@ -5,7 +5,7 @@
 
 #include <jpeglib.h>
 
-QByteArray EncodeJpeg(const QImage &image, int quality)
+QByteArray encodeJpeg(const QImage &image, int quality)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info{};

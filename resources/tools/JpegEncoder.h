@@ -6,4 +6,4 @@
 #include <QByteArray>
 #include <QImage>
 
-QByteArray EncodeJpeg(const QImage &image, int quality);
+QByteArray encodeJpeg(const QImage &image, int quality);

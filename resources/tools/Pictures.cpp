@@ -89,7 +89,7 @@ void drawCaption(QPainter &painter, double centreX, const QString &mark, const Q
 
 } // namespace
 
-QImage DrawBanner(const QString &makerHost, int scale)
+QImage drawBanner(const QString &makerHost, int scale)
 {
     QImage banner(466 * scale, 73 * scale, QImage::Format_RGB32);
     QPainter painter(&banner);
@@ -121,7 +121,7 @@ QImage DrawBanner(const QString &makerHost, int scale)
     return banner;
 }
 
-QImage DrawIcon(int size)
+QImage drawIcon(int size)
 {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
@@ -142,7 +142,7 @@ QImage DrawIcon(int size)
     return icon;
 }
 
-QImage DrawArrow(ArrowDirection direction, int scale)
+QImage drawArrow(ArrowDirection direction, int scale)
 {
     const int size = 9 * scale;
     QImage arrow(size, size, QImage::Format_ARGB32);

@@ -8,13 +8,13 @@
 
 // 466 × 73 times `scale`: a whorl and a loop fingerprint with their marks, the title, and
 // the maker's host name at the lower right. Each scale is drawn afresh at its own size.
-QImage DrawBanner(const QString &makerHost, int scale);
+QImage drawBanner(const QString &makerHost, int scale);
 
 // `size` × `size` with alpha: a whorl in a seal, drawn on a 32 × 32 grid.
-QImage DrawIcon(int size);
+QImage drawIcon(int size);
 
 enum class ArrowDirection { Up, Down, Left, Right };
 
 // A small filled arrow for the skin's drop-down lists and scroll bars, `scale` times the
 // size used at 96 dpi.
-QImage DrawArrow(ArrowDirection direction, int scale);
+QImage drawArrow(ArrowDirection direction, int scale);

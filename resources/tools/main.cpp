@@ -46,15 +46,15 @@ int main(int argc, char *argv[])
     const QDir hicolor(QString::fromLocal8Bit(argv[2]));
 
     bool ok = writeFile(resources.filePath(QStringLiteral("banner.jpg")),
-                        EncodeJpeg(DrawBanner(links::MakerHost, 1), 92));
+                        encodeJpeg(drawBanner(links::MakerHost, 1), 92));
     ok = writeFile(resources.filePath(QStringLiteral("banner@2x.jpg")),
-                   EncodeJpeg(DrawBanner(links::MakerHost, 2), 92)) &&
+                   encodeJpeg(drawBanner(links::MakerHost, 2), 92)) &&
          ok;
-    ok = savePng(resources.filePath(QStringLiteral("icons/tessaryn.png")), DrawIcon(32)) && ok;
+    ok = savePng(resources.filePath(QStringLiteral("icons/tessaryn.png")), drawIcon(32)) && ok;
     for (const int size : {16, 22, 24, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         ok = hicolor.mkpath(folder) &&
-             savePng(hicolor.filePath(folder + QStringLiteral("/tessaryn.png")), DrawIcon(size)) &&
+             savePng(hicolor.filePath(folder + QStringLiteral("/tessaryn.png")), drawIcon(size)) &&
              ok;
     }
 
@@ -68,8 +68,8 @@ int main(int argc, char *argv[])
     for (const auto &arrow : arrows) {
         const QString base = resources.filePath(
             QStringLiteral("skins/good/arrow-%1").arg(QLatin1String(arrow.name)));
-        ok = savePng(base + QStringLiteral(".png"), DrawArrow(arrow.direction, 1)) && ok;
-        ok = savePng(base + QStringLiteral("@2x.png"), DrawArrow(arrow.direction, 2)) && ok;
+        ok = savePng(base + QStringLiteral(".png"), drawArrow(arrow.direction, 1)) && ok;
+        ok = savePng(base + QStringLiteral("@2x.png"), drawArrow(arrow.direction, 2)) && ok;
     }
     return ok ? 0 : 1;
 }

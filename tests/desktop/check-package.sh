@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build directory, unpacks it into a scratch root and
-# checks what a desktop needs from it: the files in their places, dependencies found from
-# the linked libraries plus the font and Qt's translations, the icon at every hicolor size,
-# and a desktop entry and metainfo that validate.
-#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID
-# The package goes to OUT_DIR/package, the unpacked tree to OUT_DIR/root. APP_ID is the
-# program's id, which names its desktop entry, metainfo and icon.
+# Builds the Debian packages from a build directory, unpacks the window's into a scratch
+# root and checks what a desktop needs from it: the files in their places, dependencies
+# found from the linked libraries plus the font and Qt's translations, the icon at every
+# hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
+# files, OpenCV and not Qt, and that it runs unpacked (on a labelled print from
+# FINGERPRINTS_DIR when there is one, else on a blank picture).
+#   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
+# The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
+# OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
+# metainfo and icon.
 set -euo pipefail
 
-[ $# -eq 4 ] || { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR APP_ID" >&2; exit 2; }
-build=$1 out=$2 source=$3 id=$4
+[ $# -eq 4 ] || [ $# -eq 5 ] ||
+    { echo "usage: $0 BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]" >&2; exit 2; }
+build=$1 out=$2 source=$3 id=$4 fingerprints=${5:-}
 
 fail() {
     echo "$*" >&2
     exit 1
 }
 
-rm -rf "$out/package" "$out/root"
+rm -rf "$out/package" "$out/root" "$out/classify-root"
 mkdir -p "$out/package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out/package" >"$out/cpack.log" 2>&1 ||
     { cat "$out/cpack.log" >&2; fail "cpack failed"; }
@@ -32,6 +36,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libjpeg62-turbo libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+[[ $depends != *opencv* ]] || fail "the window's package pulls in OpenCV: $depends"
 
 dpkg -x "$deb" "$out/root"
 root=$out/root
@@ -68,3 +73,38 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
 echo "unpacked into $root; desktop entry and metainfo are valid"
+
+classifiers=("$out"/package/tessaryn-classify_*.deb)
+if [ ${#classifiers[@]} -ne 1 ] || [ ! -f "${classifiers[0]}" ]; then
+    fail "cpack did not make one tessaryn-classify_*.deb"
+fi
+classifier_deb=${classifiers[0]}
+echo "package: $(basename "$classifier_deb")"
+[ "$(dpkg-deb -f "$classifier_deb" Package)" = tessaryn-classify ] ||
+    fail "the classifier's package is not named tessaryn-classify"
+depends=$(dpkg-deb -f "$classifier_deb" Depends)
+for needed in libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406 libc6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the classifier's Depends lacks $needed: $depends"
+done
+[[ $depends != *qt6* ]] || fail "the classifier's package pulls in Qt: $depends"
+
+classify_root=$out/classify-root
+dpkg -x "$classifier_deb" "$classify_root"
+expected='/usr/bin/tessaryn-classify
+/usr/share/man/man1/tessaryn-classify.1.gz'
+files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
+[ "$files" = "$expected" ] || fail "the classifier's package holds:
+$files"
+gzip -t "$classify_root/usr/share/man/man1/tessaryn-classify.1.gz" ||
+    fail "the manual page is not gzipped"
+
+if [ -f "$fingerprints/labels.tsv" ]; then
+    picture=$fingerprints/$(sed -n '2s/\t.*//p' "$fingerprints/labels.tsv")
+else
+    picture=$out/blank.png
+    convert -size 300x300 xc:white "$picture"
+fi
+answer=$("$classify_root/usr/bin/tessaryn-classify" --json "$picture") ||
+    fail "the unpacked classifier failed on $picture: $answer"
+[[ $answer == '{"file":'*'"class":"'* ]] || fail "the unpacked classifier answered: $answer"
+echo "unpacked into $classify_root; the classifier answers: $answer"

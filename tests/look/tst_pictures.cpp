@@ -55,7 +55,7 @@ void PicturesTest::bannerIsBaselineColourJpegOfBannerSize()
     const auto [components, baseline] = frameOf(jpeg);
     QCOMPARE(components, 3);
     QVERIFY(baseline);
-    QCOMPARE(DecodeJpeg(jpeg).size(), QSize(466, 73));
+    QCOMPARE(decodeJpeg(jpeg).size(), QSize(466, 73));
 }
 
 void PicturesTest::windowShowsTheBannerDrawnForItsScreen()
@@ -73,13 +73,13 @@ void PicturesTest::doubleSizeBannerIsDrawnNotStretched()
     const auto [components, baseline] = frameOf(jpeg);
     QCOMPARE(components, 3);
     QVERIFY(baseline);
-    const QImage large = DecodeJpeg(jpeg);
+    const QImage large = decodeJpeg(jpeg);
     QCOMPARE(large.size(), QSize(932, 146));
 
     // Drawn at its size, its lines keep edges that the small banner stretched has lost:
     // many pixels of the stretched copy lie far from the drawn ones.
     const QImage stretched =
-        DecodeJpeg(banner()).scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        decodeJpeg(banner()).scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int far = 0;
     for (int y = 0; y < large.height(); ++y) {
         for (int x = 0; x < large.width(); ++x) {

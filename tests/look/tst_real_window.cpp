@@ -40,7 +40,7 @@ QList<quint32> numbersOf(const QString &property)
 QImage decodedResource(const QString &name)
 {
     QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
+    return file.open(QIODevice::ReadOnly) ? decodeJpeg(file.readAll()) : QImage();
 }
 
 // How many pixels of `shot` differ from `expected` by more than `tolerance` in a colour

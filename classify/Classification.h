@@ -1,0 +1,29 @@
+#pragma once
+// One picture through the whole program: read, decode, analyse, timed in CPU seconds.
+
+#include "PrintAnalysis.h"
+
+#include <opencv2/core.hpp>
+
+#include <optional>
+#include <string>
+
+namespace classify {
+
+struct Classification {
+    std::string file;
+    std::optional<std::string> error; // why the picture could not be read; then nothing else
+    std::optional<std::string> note;  // a read picture that holds no print says so here
+    cv::Mat grey;                     // the decoded picture, for the overlay
+    PrintAnalysis analysis;
+    double seconds = 0; // CPU time of reading, decoding and analysing
+};
+
+// Never throws: whatever goes wrong with this picture ends up in `error`.
+Classification classifyPicture(const std::string &file);
+
+// Makes OpenCV quiet and single-threaded: its errors come back as exceptions only, with no
+// printing, and its logging is off.
+void setUpOpenCv();
+
+} // namespace classify

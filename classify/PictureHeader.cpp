@@ -1,0 +1,127 @@
+#include "PictureHeader.h"
+
+#include "UnreadablePicture.h"
+
+#include <algorithm>
+#include <array>
+
+namespace classify {
+
+namespace {
+
+using Bytes = std::span<const unsigned char>;
+
+bool startsWith(Bytes bytes, std::initializer_list<unsigned char> magic)
+{
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+[[noreturn]] void cutShort()
+{
+    throw UnreadablePicture("damaged picture: the header is cut short");
+}
+
+// Reads an unsigned number of `size` bytes at `offset`, or throws when the bytes end first.
+std::uint32_t number(Bytes bytes, std::size_t offset, std::size_t size, bool bigEndian)
+{
+    if (offset > bytes.size() || bytes.size() - offset < size)
+        cutShort();
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint32_t byte = bytes[offset + i];
+        value |= bigEndian ? byte << (8 * (size - 1 - i)) : byte << (8 * i);
+    }
+    return value;
+}
+
+PictureHeader png(Bytes bytes)
+{
+    // The first chunk is always IHDR, width and height first in it.
+    if (!startsWith(bytes.subspan(std::min<std::size_t>(12, bytes.size())), {'I', 'H', 'D', 'R'}))
+        cutShort();
+    return {PictureFormat::Png, number(bytes, 16, 4, true), number(bytes, 20, 4, true)};
+}
+
+bool isStartOfFrame(unsigned char marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+PictureHeader jpeg(Bytes bytes)
+{
+    // Walk the marker segments up to the frame header, which holds the size.
+    std::size_t at = 2;
+    for (;;) {
+        if (number(bytes, at, 1, true) != 0xFF)
+            throw UnreadablePicture("damaged picture: no JPEG frame header");
+        while (number(bytes, at, 1, true) == 0xFF)
+            ++at;
+        const unsigned char marker = bytes[at++];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a segment
+        if (marker == 0xD9 || marker == 0xDA)
+            throw UnreadablePicture("damaged picture: no JPEG frame header");
+        if (isStartOfFrame(marker))
+            return {PictureFormat::Jpeg, number(bytes, at + 5, 2, true),
+                    number(bytes, at + 3, 2, true)};
+        const std::uint32_t length = number(bytes, at, 2, true);
+        if (length < 2)
+            throw UnreadablePicture("damaged picture: bad JPEG segment length");
+        at += length;
+    }
+}
+
+PictureHeader tiff(Bytes bytes)
+{
+    const bool bigEndian = bytes[0] == 'M';
+    const std::uint32_t directory = number(bytes, 4, 4, bigEndian);
+    const std::uint32_t entries = number(bytes, directory, 2, bigEndian);
+    std::uint64_t width = 0, height = 0;
+    bool haveWidth = false, haveHeight = false;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::size_t entry = std::size_t(directory) + 2 + 12 * std::size_t(i);
+        const std::uint32_t tag = number(bytes, entry, 2, bigEndian);
+        if (tag != 256 && tag != 257)
+            continue;
+        const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
+        if (type != 3 && type != 4)
+            throw UnreadablePicture("damaged picture: bad TIFF size field");
+        const std::uint32_t value = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
+        (tag == 256 ? width : height) = value;
+        (tag == 256 ? haveWidth : haveHeight) = true;
+    }
+    if (!haveWidth || !haveHeight)
+        throw UnreadablePicture("damaged picture: the TIFF header has no size");
+    return {PictureFormat::Tiff, width, height};
+}
+
+PictureHeader bmp(Bytes bytes)
+{
+    const std::uint32_t infoSize = number(bytes, 14, 4, false);
+    if (infoSize == 12) // the old OS/2 header: 16-bit sizes
+        return {PictureFormat::Bmp, number(bytes, 18, 2, false), number(bytes, 20, 2, false)};
+    const auto width = std::int32_t(number(bytes, 18, 4, false));
+    const auto height = std::int32_t(number(bytes, 22, 4, false));
+    if (width < 0)
+        throw UnreadablePicture("damaged picture: negative BMP width");
+    // A negative height means rows stored top down.
+    return {PictureFormat::Bmp, std::uint64_t(width),
+            height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height)};
+}
+
+} // namespace
+
+PictureHeader readPictureHeader(Bytes bytes)
+{
+    if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}))
+        return png(bytes);
+    if (startsWith(bytes, {0xFF, 0xD8, 0xFF}))
+        return jpeg(bytes);
+    if (startsWith(bytes, {'I', 'I', 42, 0}) || startsWith(bytes, {'M', 'M', 0, 42}))
+        return tiff(bytes);
+    if (startsWith(bytes, {'B', 'M'}))
+        return bmp(bytes);
+    throw UnreadablePicture("not a PNG, JPEG, TIFF or BMP picture");
+}
+
+} // namespace classify

@@ -1,0 +1,128 @@
+#include "PictureFixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+void appendBig(QByteArray &bytes, quint32 value, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+void appendLittle(QByteArray &bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Little-endian TIFF, one strip of 8-bit grey; `pixels` may be empty for a bare header.
+QByteArray tiff(quint32 width, quint32 height, const QByteArray &pixels)
+{
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
+    const quint32 dataOffset = 8 + 2 + 9 * 12 + 4;
+    const Entry entries[] = {
+        {256, 4, width}, {257, 4, height}, {258, 3, 8},
+        {259, 3, 1},     {262, 3, 1},      {273, 4, dataOffset},
+        {277, 3, 1},     {278, 4, height}, {279, 4, width * height},
+    };
+    QByteArray bytes("II*\0", 4);
+    appendLittle(bytes, 8, 4);
+    appendLittle(bytes, 9, 2);
+    for (const Entry &entry : entries) {
+        appendLittle(bytes, entry.tag, 2);
+        appendLittle(bytes, entry.type, 2);
+        appendLittle(bytes, 1, 4);
+        appendLittle(bytes, entry.value, 4);
+    }
+    appendLittle(bytes, 0, 4); // no next directory
+    return bytes + pixels;
+}
+
+} // namespace
+
+QImage syntheticPrint(int size)
+{
+    QImage picture(size, size, QImage::Format_Grayscale8);
+    const double centre = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        uchar *row = picture.scanLine(y);
+        for (int x = 0; x < size; ++x) {
+            const double radius = std::hypot(x - centre, y - centre);
+            row[x] =
+                radius > 0.45 * size ? 255 : uchar(128 + 100 * std::sin(radius * 2 * M_PI / 9));
+        }
+    }
+    return picture;
+}
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    if (qstrcmp(format, "TIFF") == 0) {
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        QByteArray pixels;
+        for (int y = 0; y < grey.height(); ++y)
+            pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+        return tiff(quint32(grey.width()), quint32(grey.height()), pixels);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    appendBig(bytes, 13, 4);
+    bytes.append("IHDR");
+    appendBig(bytes, width, 4);
+    appendBig(bytes, height, 4);
+    bytes.append("\x08\x00\x00\x00\x00", 5); // 8-bit grey; a CRC is never reached
+    appendBig(bytes, 0, 4);
+    return bytes;
+}
+
+QByteArray jpegHeader(quint16 width, quint16 height)
+{
+    QByteArray bytes("\xFF\xD8", 2);
+    bytes.append("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    bytes.append("\xFF\xC0\x00\x0B\x08", 5); // baseline frame, 8-bit samples
+    appendBig(bytes, height, 2);
+    appendBig(bytes, width, 2);
+    bytes.append("\x01\x01\x11\x00", 4); // one component
+    return bytes;
+}
+
+QByteArray tiffHeader(quint32 width, quint32 height)
+{
+    return tiff(width, height, {});
+}
+
+QByteArray bmpHeader(qint32 width, qint32 height)
+{
+    QByteArray bytes("BM", 2);
+    appendLittle(bytes, 54, 4);
+    appendLittle(bytes, 0, 4);
+    appendLittle(bytes, 54, 4);
+    appendLittle(bytes, 40, 4);
+    appendLittle(bytes, quint32(width), 4);
+    appendLittle(bytes, quint32(height), 4);
+    appendLittle(bytes, 1, 2);
+    appendLittle(bytes, 24, 2);
+    return bytes + QByteArray(24, '\0');
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Small pictures made on the spot: a synthetic print, encodings of it, and bare headers
+// that claim a size the file does not hold.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// A grey whorl-like pattern of concentric ridges, nine pixels apart as at 500 ppi.
+QImage syntheticPrint(int size = 400);
+
+// `format`: "PNG", "JPG" or "BMP" (Qt's writers), or "TIFF" (written here, uncompressed
+// grey, since Qt has no TIFF writer of its own).
+QByteArray encoded(const QImage &picture, const char *format);
+
+// Headers alone, claiming width × height.
+QByteArray pngHeader(quint32 width, quint32 height);
+QByteArray jpegHeader(quint16 width, quint16 height);
+QByteArray tiffHeader(quint32 width, quint32 height);
+QByteArray bmpHeader(qint32 width, qint32 height);
+
+bool writeFile(const QString &path, const QByteArray &bytes);

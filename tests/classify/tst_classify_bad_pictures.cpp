@@ -1,0 +1,200 @@
+// Whatever file the classifier is given, it answers for that file in one line: a reason
+// when it cannot read it (exit 1), or a class when it can (exit 0), and never crashes,
+// hangs or lets a decoder's own complaints through.
+
+#include "ClassifierRun.h"
+#include "PictureFixtures.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Fixture { Bytes, Missing, Folder, Fifo, SparseGiant };
+
+} // namespace
+
+class BadPicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void eachFileGetsOneAnswer_data();
+    void eachFileGetsOneAnswer();
+    void oneBadPictureDoesNotStopTheOthers();
+    void jsonStaysValidForAnyFileName();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BadPicturesTest::eachFileGetsOneAnswer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fixture");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("reason"); // in "error" when unread, in "note" when read
+
+    const QImage print = syntheticPrint();
+    const QByteArray png = encoded(print, "PNG");
+    const QByteArray bmp = encoded(print, "BMP");
+    const auto bytes = int(Fixture::Bytes);
+    QTest::newRow("missing") << "gone.png" << int(Fixture::Missing) << QByteArray() << 1
+                             << "No such file";
+    QTest::newRow("folder") << "folder.png" << int(Fixture::Folder) << QByteArray() << 1
+                            << "folder";
+    QTest::newRow("fifo") << "fifo.png" << int(Fixture::Fifo) << QByteArray() << 1
+                          << "not a regular file";
+    QTest::newRow("600 MiB file") << "giant.png" << int(Fixture::SparseGiant) << pngHeader(400, 400)
+                                  << 1 << "larger than 512 MiB";
+    QTest::newRow("empty") << "empty.png" << bytes << QByteArray() << 1 << "empty file";
+    QTest::newRow("text") << "notes.png" << bytes << QByteArray("not a picture\n") << 1
+                          << "not a PNG, JPEG, TIFF or BMP";
+    QTest::newRow("png cut in its header")
+        << "cut.png" << bytes << png.first(20) << 1 << "cut short";
+    QTest::newRow("png cut in its pixels")
+        << "cut.png" << bytes << png.first(png.size() / 2) << 1 << "does not decode";
+    QTest::newRow("bmp cut in its pixels")
+        << "cut.bmp" << bytes << bmp.first(bmp.size() / 2) << 1 << "does not decode";
+    QTest::newRow("jpeg cut in its header")
+        << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
+    QTest::newRow("png of 20000x20000")
+        << "huge.png" << bytes << pngHeader(20000, 20000) << 1 << "100 megapixels";
+    QTest::newRow("png just over 100 MP")
+        << "huge.png" << bytes << pngHeader(10001, 10000) << 1 << "100 megapixels";
+    QTest::newRow("jpeg of 60000x60000")
+        << "huge.jpg" << bytes << jpegHeader(60000, 60000) << 1 << "100 megapixels";
+    QTest::newRow("tiff of 20000x20000")
+        << "huge.tif" << bytes << tiffHeader(20000, 20000) << 1 << "100 megapixels";
+    QTest::newRow("bmp of 20000x20000 top down")
+        << "huge.bmp" << bytes << bmpHeader(20000, -20000) << 1 << "100 megapixels";
+    QTest::newRow("png of 0x100") << "zero.png" << bytes << pngHeader(0, 100) << 1 << "no pixels";
+    QTest::newRow("bmp of 100x0") << "zero.bmp" << bytes << bmpHeader(100, 0) << 1 << "no pixels";
+    QTest::newRow("1x1 picture") << "dot.png" << bytes
+                                 << encoded(QImage(1, 1, QImage::Format_Grayscale8), "PNG") << 0
+                                 << "no fingerprint";
+    QImage blank(850, 1100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QTest::newRow("blank page") << "blank.png" << bytes << encoded(blank, "PNG") << 0
+                                << "no fingerprint";
+    QTest::newRow("name with spaces and Chinese")
+        << "左手 拇指 (1).png" << bytes << png << 0 << QString();
+    QTest::newRow("colour jpeg") << "print.jpg" << bytes
+                                 << encoded(print.convertToFormat(QImage::Format_RGB32), "JPG") << 0
+                                 << QString();
+    QTest::newRow("bmp") << "print.bmp" << bytes << bmp << 0 << QString();
+    QTest::newRow("tiff") << "print.tif" << bytes << encoded(print, "TIFF") << 0 << QString();
+}
+
+void BadPicturesTest::eachFileGetsOneAnswer()
+{
+    QFETCH(QString, name);
+    QFETCH(int, fixture);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, exitCode);
+    QFETCH(QString, reason);
+
+    const QString path = m_dir.filePath(name);
+    switch (Fixture(fixture)) {
+    case Fixture::Bytes:
+        QVERIFY(writeFile(path, bytes));
+        break;
+    case Fixture::Missing:
+        break;
+    case Fixture::Folder:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Fixture::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case Fixture::SparseGiant: { // a hole after the header: no disk space taken
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        QVERIFY(file.resize(qint64(600) << 20));
+        break;
+    }
+    }
+
+    const ClassifierRun run = runClassifier({QStringLiteral("--json"), path});
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, exitCode);
+    const QList<QJsonObject> answers = run.jsonLines();
+    QCOMPARE(answers.size(), 1);
+    const QJsonObject answer = answers.first();
+    QCOMPARE(answer.value("file").toString(), path);
+    QVERIFY(answer.value("seconds").isDouble());
+    if (exitCode == 1) {
+        QVERIFY2(answer.value("error").toString().contains(reason), run.out.constData());
+        QVERIFY(!answer.contains("class"));
+        // Only our own line reaches standard error, none of a decoder's.
+        QCOMPARE(run.errLines(), QStringList{"tessaryn-classify: " + path + ": " +
+                                             answer.value("error").toString()});
+    } else {
+        QVERIFY2(answer.contains("class"), run.out.constData());
+        if (!reason.isEmpty()) {
+            QCOMPARE(answer.value("class").toString(), QStringLiteral("unsure"));
+            QVERIFY(answer.value("note").toString().contains(reason));
+        }
+        // At most a note, in our own words.
+        QVERIFY(run.errLines().size() <= 1);
+        for (const QString &line : run.errLines())
+            QVERIFY(line.startsWith("tessaryn-classify: " + path + ": "));
+    }
+}
+
+void BadPicturesTest::oneBadPictureDoesNotStopTheOthers()
+{
+    const QString good = m_dir.filePath("good.png");
+    QVERIFY(writeFile(good, encoded(syntheticPrint(), "PNG")));
+    const QString missing = m_dir.filePath("missing.png");
+
+    const ClassifierRun run = runClassifier({"--json", good, missing, good});
+    QCOMPARE(run.exitCode, 1);
+    const QList<QJsonObject> answers = run.jsonLines();
+    QCOMPARE(answers.size(), 3);
+    QCOMPARE(answers[0].value("file").toString(), good);
+    QVERIFY(answers[0].contains("class"));
+    QCOMPARE(answers[1].value("file").toString(), missing);
+    QVERIFY(answers[1].contains("error"));
+    QCOMPARE(answers[2].value("file").toString(), good);
+    QCOMPARE(answers[2].value("class"), answers[0].value("class"));
+}
+
+// File names are bytes: quotes, backslashes, control characters and bytes that are not
+// UTF-8 must all come out as valid JSON in valid UTF-8.
+void BadPicturesTest::jsonStaysValidForAnyFileName()
+{
+    const QString picture = m_dir.filePath("print.png");
+    QVERIFY(writeFile(picture, encoded(syntheticPrint(), "PNG")));
+    // The shell makes the name, raw bytes 0xFF 0xFE included, as a user's file system might,
+    // and removes it again: QTemporaryDir cannot name it.
+    const QString script = QStringLiteral(
+        R"sh(name="$1/$(printf 'q"b\\n\nt\t\377\376.png')"; cat "$2" >"$name" && "$0" --json "$name"; status=$?; rm -f "$name"; exit $status)sh");
+    QProcess process;
+    process.start("/bin/sh",
+                  {"-c", script, qEnvironmentVariable("TESSARYN_CLASSIFY"), m_dir.path(), picture});
+    QVERIFY(process.waitForFinished(240000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray out = process.readAllStandardOutput();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(out);
+    QVERIFY2(!decoder.hasError(), out.constData());
+    QCOMPARE(text.count(QLatin1Char('\n')), 1);
+    QJsonParseError error{};
+    const QJsonDocument answer = QJsonDocument::fromJson(out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QString replaced(2, QChar::ReplacementCharacter);
+    QCOMPARE(answer.object().value("file").toString(),
+             m_dir.path() + "/q\"b\\n\nt\t" + replaced + ".png");
+}
+
+QTEST_GUILESS_MAIN(BadPicturesTest)
+#include "tst_classify_bad_pictures.moc"

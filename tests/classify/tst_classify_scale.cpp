@@ -1,0 +1,77 @@
+// The analysis finds its own scale: a labelled 500 ppi print enlarged to the size of a
+// 12-megapixel fingertip photo, or shrunk like a coarse scan, gets the same call, and its
+// cores come back where they are in that picture's own pixels. Skipped (77) without the
+// labelled prints.
+
+#include "ClassifierRun.h"
+#include "PrintAnalysis.h"
+
+#include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+
+using classify::Pattern;
+
+class ScaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resizedPrintKeepsItsCall_data();
+    void resizedPrintKeepsItsCall();
+};
+
+void ScaleTest::resizedPrintKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<double>("factor");
+    for (const char *print : {"s0024861.png", "s0025609.png", "s0025113.png"}) {
+        QTest::addRow("%s shrunk to a coarse scan", print) << print << 0.6;
+        QTest::addRow("%s enlarged to a phone photo", print) << print << 4.5;
+    }
+}
+
+void ScaleTest::resizedPrintKeepsItsCall()
+{
+    QFETCH(QString, print);
+    QFETCH(double, factor);
+    const cv::Mat original =
+        cv::imread((fingerprintsDir() + "/" + print).toStdString(), cv::IMREAD_GRAYSCALE);
+    QVERIFY(!original.empty());
+    cv::Mat resized;
+    cv::resize(original, resized, {}, factor, factor,
+               factor < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+
+    const classify::PrintAnalysis before = classify::analysePrint(original);
+    const classify::PrintAnalysis after = classify::analysePrint(resized);
+    QVERIFY(before.pattern != Pattern::Unsure);
+    QCOMPARE(after.pattern, before.pattern);
+    QCOMPARE(after.foreground.size(), resized.size());
+    QCOMPARE(after.cores.size(), before.cores.size());
+    // A core may move by a cell or two of the analysis, no more.
+    const double tolerance = 2.5 * before.cellSize * factor;
+    for (size_t i = 0; i < before.cores.size(); ++i)
+        QVERIFY2(cv::norm(after.cores[i] - before.cores[i] * factor) < tolerance,
+                 qPrintable(QString("core %1 moved from (%2, %3) to (%4, %5)")
+                                .arg(i)
+                                .arg(before.cores[i].x * factor)
+                                .arg(before.cores[i].y * factor)
+                                .arg(after.cores[i].x)
+                                .arg(after.cores[i].y)));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (fingerprintsDir().isEmpty()) {
+        std::printf("SKIP: the labelled prints are not in %s\n",
+                    qPrintable(qEnvironmentVariable("TESSARYN_FINGERPRINTS")));
+        return 77;
+    }
+    ScaleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_classify_scale.moc"
