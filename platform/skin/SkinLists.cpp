@@ -53,8 +53,6 @@ QRect SkinStyle::comboBoxRect(const QStyleOptionComboBox *option, SubControl sub
         // Inside the border and a padding of four pixels; the label adds one more.
         return QRect(rect.left() + 4, rect.top() + 1, arrow.left() - 1 - (rect.left() + 4),
                      rect.height() - 2);
-    case SC_ComboBoxListBoxPopup:
-        return rect;
     default:
         return rect;
     }
