@@ -90,9 +90,13 @@ void SkinStyle::keepOwnStyle(QWidget *control, QStyle *own)
 void SkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (widget->testAttribute(Qt::WA_SetPalette))
-        widget->setProperty(PlainPaletteProperty, widget->palette());
-    widget->setPalette(skinnedPalette(widget));
+    const QPalette skinned = skinnedPalette(widget);
+    if (skinned != widget->palette()) {
+        if (widget->testAttribute(Qt::WA_SetPalette) &&
+            !widget->property(PlainPaletteProperty).isValid())
+            widget->setProperty(PlainPaletteProperty, widget->palette());
+        widget->setPalette(skinned);
+    }
     if (wantsHover(widget))
         widget->setAttribute(Qt::WA_Hover);
     // The form's paper is painted behind it rather than put in its palette, which its
