@@ -117,6 +117,10 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
     const SingularPoints &points = evidence.levels.at(evidence.chosen).points;
     out.addOneHot(static_cast<size_t>(patternByRules(points)), kCallFeatures);
     addGeometry(out, points);
+    for (const auto &shares :
+         ringShares(evidence.levels.at(kPictureLevel).orientation, evidence.foreground).shares)
+        for (const float share : shares)
+            out.add(share);
 
     const cv::Mat &angle = evidence.levels.at(kPictureLevel).orientation;
     cv::Mat cosine = cv::Mat::zeros(angle.size(), CV_32F), sine = cosine.clone();
