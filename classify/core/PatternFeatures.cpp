@@ -144,6 +144,13 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
         for (const auto &core : points.cores)
             anchor += core / static_cast<float>(points.cores.size());
     }
+    const cv::Mat &pictureAngle = evidence.levels.at(kPictureLevel).orientation;
+    for (const int radius : kCoreRingRadii) {
+        const double turns =
+            turnsAround(pictureAngle, evidence.foreground, cv::Point(anchor), radius);
+        out.add(std::isnan(turns) ? 0.f : 1.f);
+        out.add(std::isnan(turns) ? 0.f : static_cast<float>(turns));
+    }
     const float half = kCoreGrid * kCoreBlock / 2.f;
     addGrid(out, cosine, sine, anchor - cv::Point2f(half, half), kCoreBlock, kCoreBlock, kCoreGrid);
     out.add(hasCore ? 1.f : 0.f);

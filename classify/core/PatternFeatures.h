@@ -18,7 +18,8 @@ inline constexpr int kGeometryFeatures = 8; // delta and second delta from the c
 inline constexpr int kPrintGrid = 6;        // the print's bounding box cut into 6 x 6
 inline constexpr int kCoreGrid = 7;         // 7 x 7 blocks around the core(s)
 inline constexpr int kCoreBlock = 5;        // cells per block side around the core
-inline constexpr int kRingFeatures = 3 * static_cast<int>(kRingRadii.size());
+inline constexpr int kRingFeatures =
+    3 * static_cast<int>(kRingRadii.size()) + 2 * static_cast<int>(kCoreRingRadii.size());
 inline constexpr int kLevelCount = static_cast<int>(kSmoothingSigmas.size());
 inline constexpr int kFeatureCount = kLevelCount * kLevelFeatures + kCallFeatures +
                                      kGeometryFeatures + kRingFeatures +

@@ -15,7 +15,8 @@ double ringTurns(const cv::Mat &orientation, const cv::Mat &foreground,
     double sum = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
         const cv::Point a = centre + ring[i], b = centre + ring[(i + 1) % ring.size()];
-        if (!foreground.at<uchar>(a))
+        if (!cv::Rect(0, 0, foreground.cols, foreground.rows).contains(a) ||
+            !foreground.at<uchar>(a))
             return NAN;
         double step = orientation.at<float>(b) - orientation.at<float>(a);
         // Orientations are only defined up to pi: take the smaller turn.
@@ -40,6 +41,12 @@ std::vector<cv::Point> ringOffsets(int radius)
 }
 
 } // namespace
+
+double turnsAround(const cv::Mat &orientation, const cv::Mat &foreground, cv::Point centre,
+                   int radius)
+{
+    return ringTurns(orientation, foreground, ringOffsets(radius), centre);
+}
 
 RingShares ringShares(const cv::Mat &orientation, const cv::Mat &foreground)
 {

@@ -22,4 +22,12 @@ struct RingShares {
 // orientation: ridge angle per cell (0..pi); foreground: CV_8UC1, 255 = print.
 RingShares ringShares(const cv::Mat &orientation, const cv::Mat &foreground);
 
+// Radii, in cells, of the rings round the core: a tented arch's delta lies close under its
+// core, so that a ring a little wider turns no more; a loop's delta lies further off.
+inline constexpr std::array kCoreRingRadii{3, 5, 7, 9, 12};
+
+// Turns of the ring of `radius` cells round `centre`; NaN when it leaves the print.
+double turnsAround(const cv::Mat &orientation, const cv::Mat &foreground, cv::Point centre,
+                   int radius);
+
 } // namespace classify

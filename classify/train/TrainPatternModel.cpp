@@ -228,12 +228,14 @@ int main(int argc, char **argv)
     std::vector<ClassProbabilities> bestOutOfFold;
     for (const double lambda : kLambdas) {
         std::vector<ClassProbabilities> outOfFold;
+        std::printf("lambda %.3f: cross-validated log loss", lambda);
         for (const auto &fold : folds) {
             const auto once = crossValidate(prints, fold, lambda);
+            std::printf(" %.4f", logLoss(prints, once));
             outOfFold.insert(outOfFold.end(), once.begin(), once.end());
         }
         const double loss = logLoss(pooled, outOfFold);
-        std::printf("lambda %.3f: cross-validated log loss %.4f\n", lambda, loss);
+        std::printf(", mean %.4f\n", loss);
         if (loss < bestLoss) {
             bestLoss = loss;
             bestLambda = lambda;
