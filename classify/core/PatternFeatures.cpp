@@ -117,6 +117,10 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
     const SingularPoints &points = evidence.levels.at(evidence.chosen).points;
     out.addOneHot(static_cast<size_t>(patternByRules(points)), kCallFeatures);
     addGeometry(out, points);
+    for (const auto &shares :
+         ringShares(evidence.levels.at(kPictureLevel).orientation, evidence.foreground).shares)
+        for (const float share : shares)
+            out.add(share);
 
     const cv::Mat &angle = evidence.levels.at(kPictureLevel).orientation;
     cv::Mat cosine = cv::Mat::zeros(angle.size(), CV_32F), sine = cosine.clone();
@@ -139,6 +143,13 @@ PatternFeatures patternFeatures(const PrintEvidence &evidence)
         anchor = {};
         for (const auto &core : points.cores)
             anchor += core / static_cast<float>(points.cores.size());
+    }
+    const cv::Mat &pictureAngle = evidence.levels.at(kPictureLevel).orientation;
+    for (const int radius : kCoreRingRadii) {
+        const double turns =
+            turnsAround(pictureAngle, evidence.foreground, cv::Point(anchor), radius);
+        out.add(std::isnan(turns) ? 0.f : 1.f);
+        out.add(std::isnan(turns) ? 0.f : static_cast<float>(turns));
     }
     const float half = kCoreGrid * kCoreBlock / 2.f;
     addGrid(out, cosine, sine, anchor - cv::Point2f(half, half), kCoreBlock, kCoreBlock, kCoreGrid);

@@ -1,9 +1,10 @@
 #pragma once
 // What the learned step sees of a print: how many cores and deltas each smoothing level
-// finds, where they lie, and a coarse picture of the orientation field (doubled-angle
-// cosine and sine) over the whole print and around its core.
+// finds, where they lie, how wide rings over the print turn, and a coarse picture of the
+// orientation field (doubled-angle cosine and sine) over the whole print and around its core.
 
 #include "PrintEvidence.h"
+#include "RingIndex.h"
 
 #include <array>
 
@@ -17,10 +18,12 @@ inline constexpr int kGeometryFeatures = 8; // delta and second delta from the c
 inline constexpr int kPrintGrid = 6;        // the print's bounding box cut into 6 x 6
 inline constexpr int kCoreGrid = 7;         // 7 x 7 blocks around the core(s)
 inline constexpr int kCoreBlock = 5;        // cells per block side around the core
+inline constexpr int kRingFeatures =
+    3 * static_cast<int>(kRingRadii.size()) + 2 * static_cast<int>(kCoreRingRadii.size());
 inline constexpr int kLevelCount = static_cast<int>(kSmoothingSigmas.size());
 inline constexpr int kFeatureCount = kLevelCount * kLevelFeatures + kCallFeatures +
-                                     kGeometryFeatures + 2 * kPrintGrid * kPrintGrid +
-                                     2 * kCoreGrid * kCoreGrid + 1;
+                                     kGeometryFeatures + kRingFeatures +
+                                     2 * kPrintGrid * kPrintGrid + 2 * kCoreGrid * kCoreGrid + 1;
 
 using PatternFeatures = std::array<float, kFeatureCount>;
 

@@ -10,7 +10,7 @@
 
 namespace classify {
 
-inline constexpr std::array kViewTurns{0.0, -6.0, 6.0, -12.0, 12.0}; // degrees
+inline constexpr std::array kViewTurns{0.0, -6.0, 6.0, -12.0, 12.0, -18.0, 18.0}; // degrees
 
 struct PrintView {
     PatternFeatures own;

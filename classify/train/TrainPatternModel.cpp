@@ -1,7 +1,8 @@
 // Trains the learned step on a folder of labelled prints (labels.tsv: file, class W L R A T)
 // and writes its weights as a C++ initialiser. The regularisation and the confidence
-// threshold are chosen by stratified 5-fold cross-validation, whose figures it prints; the
-// written model is then fitted on every print. It learns from every view of a print that
+// threshold are chosen by stratified 5-fold cross-validation, repeated over several
+// shuffles so that one lucky split does not decide, whose figures it prints; the written
+// model is then fitted on every print. It learns from every view of a print that
 // the analysis reads (turned, mirrored), and is scored, like the program, on their average.
 
 #include "PatternModel.h"
@@ -26,7 +27,7 @@ using namespace classify;
 namespace {
 
 constexpr int kFolds = 5;
-constexpr unsigned kSeed = 20261214;
+constexpr std::array<unsigned, 3> kSeeds{20261214, 20261215, 20261216};
 constexpr std::array kLambdas{0.01, 0.03, 0.1, 0.3, 1.0};
 constexpr double kAnsweredTarget = 0.90; // share of whorls and loops the threshold answers
 
@@ -215,14 +216,26 @@ int main(int argc, char **argv)
     std::vector<int> labels;
     for (const auto &p : prints)
         labels.push_back(p.letter);
-    const std::vector<int> fold = stratifiedFolds(labels, kFolds, kSeed);
+    std::vector<std::vector<int>> folds;
+    for (const unsigned seed : kSeeds)
+        folds.push_back(stratifiedFolds(labels, kFolds, seed));
 
+    // Every print once per shuffle: the out-of-fold calls of all shuffles pooled.
+    std::vector<Print> pooled;
+    for (size_t r = 0; r < kSeeds.size(); ++r)
+        pooled.insert(pooled.end(), prints.begin(), prints.end());
     double bestLambda = kLambdas.front(), bestLoss = 1e300;
     std::vector<ClassProbabilities> bestOutOfFold;
     for (const double lambda : kLambdas) {
-        const auto outOfFold = crossValidate(prints, fold, lambda);
-        const double loss = logLoss(prints, outOfFold);
-        std::printf("lambda %.3f: cross-validated log loss %.4f\n", lambda, loss);
+        std::vector<ClassProbabilities> outOfFold;
+        std::printf("lambda %.3f: cross-validated log loss", lambda);
+        for (const auto &fold : folds) {
+            const auto once = crossValidate(prints, fold, lambda);
+            std::printf(" %.4f", logLoss(prints, once));
+            outOfFold.insert(outOfFold.end(), once.begin(), once.end());
+        }
+        const double loss = logLoss(pooled, outOfFold);
+        std::printf(", mean %.4f\n", loss);
         if (loss < bestLoss) {
             bestLoss = loss;
             bestLambda = lambda;
@@ -230,28 +243,20 @@ int main(int argc, char **argv)
         }
     }
     for (int step = 40; step < 100; step += 5) {
-        const Score at = score(prints, bestOutOfFold, step / 100.0, false);
+        const Score at = score(pooled, bestOutOfFold, step / 100.0, false);
         std::printf("  threshold %.2f: right %.1f%%, answered %.1f%%\n", step / 100.0,
                     100 * at.right, 100 * at.answered);
     }
-    const double threshold = chooseThreshold(prints, bestOutOfFold);
-    std::printf("chosen: lambda %.3f, threshold %.2f\ncross-validated (%d-fold):\n", bestLambda,
-                threshold, kFolds);
-    const Score cv = score(prints, bestOutOfFold, threshold, true);
+    const double threshold = chooseThreshold(pooled, bestOutOfFold);
+    std::printf("chosen: lambda %.3f, threshold %.2f\ncross-validated (%d-fold, %zu shuffles, "
+                "calls summed over the shuffles):\n",
+                bestLambda, threshold, kFolds, kSeeds.size());
+    const Score cv = score(pooled, bestOutOfFold, threshold, true);
     std::printf("  whorl/loop calls right %.1f%%, whorls+loops answered %.1f%%, arches called "
                 "arch or unsure %.1f%%\n",
                 100 * cv.right, 100 * cv.answered, 100 * cv.archesKept);
 
-    std::printf("  wrong calls:");
-    for (size_t i = 0; i < prints.size(); ++i) {
-        const Pattern call = !prints[i].views.empty() ? decide(bestOutOfFold[i], threshold).pattern
-                                                      : Pattern::Unsure;
-        if (call != Pattern::Unsure && call != truePattern(prints[i].letter))
-            std::printf(" %s (%c)", prints[i].file.c_str(), prints[i].letter);
-    }
-    std::printf("\n");
-
-    PatternModelWeights model = fitSoftmax(examplesOf(prints, fold, -1), bestLambda);
+    PatternModelWeights model = fitSoftmax(examplesOf(prints, folds.front(), -1), bestLambda);
     model.threshold = static_cast<float>(threshold);
     std::vector<ClassProbabilities> own(prints.size(), ClassProbabilities{});
     for (size_t i = 0; i < prints.size(); ++i)
