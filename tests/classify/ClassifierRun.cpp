@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 QStringList lines(const QByteArray &text)
@@ -64,4 +66,14 @@ QString fingerprintsDir()
 {
     const QString dir = qEnvironmentVariable("TESSARYN_FINGERPRINTS");
     return QFileInfo::exists(dir + QStringLiteral("/labels.tsv")) ? dir : QString();
+}
+
+int execWithPrints(QObject &test, int argc, char *argv[])
+{
+    if (fingerprintsDir().isEmpty()) {
+        std::printf("SKIP: the labelled prints are not in %s (set TESSARYN_FINGERPRINTS_DIR)\n",
+                    qPrintable(qEnvironmentVariable("TESSARYN_FINGERPRINTS")));
+        return 77;
+    }
+    return QTest::qExec(&test, argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,3 +26,7 @@ ClassifierRun runClassifier(const QStringList &arguments);
 
 // The labelled prints, or an empty string when they are not there.
 QString fingerprintsDir();
+
+// Runs `test` when the labelled prints are there; without them says so and returns ctest's
+// skip code, 77.
+int execWithPrints(QObject &test, int argc, char *argv[]);

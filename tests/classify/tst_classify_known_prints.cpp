@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -200,13 +199,8 @@ void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (fingerprintsDir().isEmpty()) {
-        std::printf("SKIP: the labelled prints are not in %s (set TESSARYN_FINGERPRINTS_DIR)\n",
-                    qPrintable(qEnvironmentVariable("TESSARYN_FINGERPRINTS")));
-        return 77;
-    }
     KnownPrintsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return execWithPrints(test, argc, argv);
 }
 
 #include "tst_classify_known_prints.moc"

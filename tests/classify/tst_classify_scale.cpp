@@ -11,8 +11,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <cstdio>
-
 using classify::Pattern;
 
 class ScaleTest : public QObject {
@@ -65,13 +63,8 @@ void ScaleTest::resizedPrintKeepsItsCall()
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (fingerprintsDir().isEmpty()) {
-        std::printf("SKIP: the labelled prints are not in %s\n",
-                    qPrintable(qEnvironmentVariable("TESSARYN_FINGERPRINTS")));
-        return 77;
-    }
     ScaleTest test;
-    return QTest::qExec(&test, argc, argv);
+    return execWithPrints(test, argc, argv);
 }
 
 #include "tst_classify_scale.moc"
