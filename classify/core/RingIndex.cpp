@@ -12,12 +12,17 @@ constexpr int kCentreStride = 2; // cells between ring centres
 double ringTurns(const cv::Mat &orientation, const cv::Mat &foreground,
                  const std::vector<cv::Point> &ring, cv::Point centre)
 {
+    const cv::Rect cells = cv::Rect(0, 0, orientation.cols, orientation.rows) &
+                           cv::Rect(0, 0, foreground.cols, foreground.rows);
+    // Every point of the ring is checked before any step reads its angle.
+    for (const cv::Point &offset : ring) {
+        const cv::Point p = centre + offset;
+        if (!cells.contains(p) || !foreground.at<uchar>(p))
+            return NAN;
+    }
     double sum = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
         const cv::Point a = centre + ring[i], b = centre + ring[(i + 1) % ring.size()];
-        if (!cv::Rect(0, 0, foreground.cols, foreground.rows).contains(a) ||
-            !foreground.at<uchar>(a))
-            return NAN;
         double step = orientation.at<float>(b) - orientation.at<float>(a);
         // Orientations are only defined up to pi: take the smaller turn.
         if (step > CV_PI / 2)

@@ -73,6 +73,8 @@ void RingIndexTest::ringOffThePrintHasNoAnswer()
     print.colRange(0, 12) = 0;
     QVERIFY(std::isnan(classify::turnsAround(angle, print, kCentre, 10)));
     QVERIFY(std::isnan(classify::turnsAround(angle, print, {kSize - 3, kSize / 2}, 10)));
+    // Past the field's lower edge: the sanitizer build catches a read beyond it.
+    QVERIFY(std::isnan(classify::turnsAround(angle, print, {kSize / 2, kSize - 3}, 10)));
     QVERIFY(!std::isnan(classify::turnsAround(angle, print, {28, 20}, 7)));
 }
 
