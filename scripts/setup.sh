@@ -26,7 +26,7 @@ packages=("${run_packages[@]}")
 locales=()
 case "${1:-run}" in
     run) ;;
-    test) packages+=("${test_packages[@]}" locales) locales=("${test_locales[@]}") ;;
+    test) packages+=("${test_packages[@]}") locales=("${test_locales[@]}") ;;
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
