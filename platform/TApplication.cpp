@@ -2,6 +2,7 @@
 
 #include "AccessibleControls.h"
 #include "LegacyWindowTitle.h"
+#include "PngDecoder.h"
 #include "QtTranslations.h"
 #include "SessionEnd.h"
 #include "SongFace.h"
@@ -47,7 +48,8 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     songface::install();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaryn.png")));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icons/tessaryn.png")))));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
     m_qtTranslations = installQtTranslations(QLocale());
     installAccessibleControls();

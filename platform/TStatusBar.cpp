@@ -1,9 +1,10 @@
 #include "TStatusBar.h"
 
+#include "StatusPanel.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
-#include <QLabel>
 #include <QToolTip>
 
 TStatusBar::TStatusBar(QWidget *parent)
@@ -15,7 +16,7 @@ TStatusBar::TStatusBar(QWidget *parent)
 QStringList TStatusBar::Panels() const
 {
     QStringList texts;
-    for (const QLabel *panel : m_panels)
+    for (const StatusPanel *panel : m_panels)
         texts.append(panel->text());
     return texts;
 }
@@ -25,7 +26,7 @@ void TStatusBar::setPanels(const QStringList &texts)
     qDeleteAll(m_panels);
     m_panels.clear();
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        auto *panel = new QLabel(texts.at(i), this);
+        auto *panel = new StatusPanel(texts.at(i), this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         m_panels.append(panel);
     }
@@ -46,13 +47,20 @@ void TStatusBar::changeEvent(QEvent *event)
 
 void TStatusBar::useSystemFont()
 {
+    // Named by the face it resolves to, so the panels share the engine of anything else
+    // drawn in the system font, and Qt does not look the name up again for each script.
+    QFont tooltipFont = QToolTip::font();
+    tooltipFont.setFamilies({QFontInfo(tooltipFont).family()});
     // Characters the system face lacks come from the window's face, which is loaded already;
     // left to itself, the system would load a second Chinese face for them.
-    QFont tooltipFont = QToolTip::font();
-    tooltipFont.setFamilies({QFontInfo(tooltipFont).family(), font().family()});
+    QFont windowFace = font();
+    if (tooltipFont.pixelSize() > 0)
+        windowFace.setPixelSize(tooltipFont.pixelSize());
+    else
+        windowFace.setPointSizeF(tooltipFont.pointSizeF());
     const QColor textColour = QApplication::palette().color(QPalette::ButtonText);
-    for (QLabel *panel : std::as_const(m_panels)) {
-        panel->setFont(tooltipFont);
+    for (StatusPanel *panel : std::as_const(m_panels)) {
+        panel->setFaces(tooltipFont, windowFace);
         QPalette palette = panel->palette();
         palette.setColor(QPalette::WindowText, textColour);
         panel->setPalette(palette);

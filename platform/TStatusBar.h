@@ -2,7 +2,7 @@
 
 #include <QStatusBar>
 
-class QLabel;
+class StatusPanel;
 
 // A status bar of text panels, set by the form data as a list of texts; the last panel
 // runs to the right edge. Its text is drawn in the system's tooltip font and the
@@ -24,5 +24,5 @@ protected:
 private:
     void useSystemFont();
 
-    QList<QLabel *> m_panels;
+    QList<StatusPanel *> m_panels;
 };

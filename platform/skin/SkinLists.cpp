@@ -1,9 +1,9 @@
 #include "GoodSkin.h"
+#include "PngDecoder.h"
 #include "SkinPainting.h"
 #include "SkinStyle.h"
 
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -12,8 +12,7 @@ constexpr int ComboRadius = 2;
 constexpr int ArrowSize = 9;
 constexpr int ScrollButtonLength = 16;
 
-// The skin's arrow pictures, read once for each name and scale; the PNG reader is named,
-// so Qt does not probe its image plugins for them.
+// The skin's arrow pictures, read once for each name and scale.
 QPixmap arrowPicture(const char *name, qreal scale)
 {
     static QHash<QString, QPixmap> pictures;
@@ -22,8 +21,7 @@ QPixmap arrowPicture(const char *name, qreal scale)
                              .arg(QLatin1String(name), twice ? QStringLiteral("@2x") : QString());
     auto found = pictures.find(file);
     if (found == pictures.end()) {
-        QImageReader reader(file, "png");
-        QPixmap picture = QPixmap::fromImage(reader.read());
+        QPixmap picture = QPixmap::fromImage(readPng(file));
         picture.setDevicePixelRatio(twice ? 2 : 1);
         found = pictures.insert(file, picture);
     }

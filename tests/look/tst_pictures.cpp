@@ -1,15 +1,17 @@
 // The pictures built into the program: the banner as libjpeg decodes it, its double-size
 // drawing and which of the two the window shows (tst_pictures_2x runs this at twice the
-// size), pictures that cannot be decoded (they have no double-size sibling), the icon, and
-// the maker's host name that the banner, the about page, the status bar and the web links
-// share.
+// size), pictures that cannot be decoded (they have no double-size sibling), the icon, the
+// PNG pictures as libpng decodes them, and the maker's host name that the banner, the about page,
+// the status bar and the web links share.
 
 #include "JpegDecoder.h"
+#include "PngDecoder.h"
 #include "TImage.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 #include "WebLinks.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -46,6 +48,9 @@ private slots:
     void undecodablePictureIsReportedNotFatal_data();
     void undecodablePictureIsReportedNotFatal();
     void iconIs32BitColour32x32();
+    void pngPicturesDecodeAsQtReadsThem();
+    void brokenPngGivesNullImage_data();
+    void brokenPngGivesNullImage();
     void makerHostIsOneValue();
 };
 
@@ -131,6 +136,44 @@ void PicturesTest::iconIs32BitColour32x32()
     QCOMPARE(icon.depth(), 32);
     QVERIFY(icon.hasAlphaChannel());
     QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void PicturesTest::pngPicturesDecodeAsQtReadsThem()
+{
+    int count = 0;
+    for (const QString &folder : {QStringLiteral(":/icons"), QStringLiteral(":/skins")}) {
+        QDirIterator pictures(folder, {QStringLiteral("*.png")}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        while (pictures.hasNext()) {
+            const QString path = pictures.next();
+            const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!expected.isNull(), qPrintable(path));
+            QVERIFY2(readPng(path) == expected, qPrintable(path));
+            ++count;
+        }
+    }
+    QVERIFY(count >= 9); // the icon and the skin's eight arrows
+}
+
+void PicturesTest::brokenPngGivesNullImage_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QFile icon(QStringLiteral(":/icons/tessaryn.png"));
+    QVERIFY(icon.open(QIODevice::ReadOnly));
+    const QByteArray whole = icon.readAll();
+    QByteArray corrupt = whole;
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x5A);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a PNG") << QByteArray("GIF89a and more");
+    QTest::newRow("signature only") << whole.left(8);
+    QTest::newRow("truncated") << whole.left(whole.size() / 2);
+    QTest::newRow("corrupt data") << corrupt;
+}
+
+void PicturesTest::brokenPngGivesNullImage()
+{
+    QFETCH(QByteArray, data);
+    QVERIFY(decodePng(data).isNull());
 }
 
 void PicturesTest::makerHostIsOneValue()

@@ -1,11 +1,14 @@
 // The window's status bar speaks in the system's voice: its panels take the system's
 // tooltip face and the button-text colour, not the window's Song face or text colour.
-// Characters the tooltip face lacks fall back to the window's face.
+// Characters the tooltip face lacks fall back to the window's face, drawn exactly where Qt
+// would draw them if it merged the two faces itself.
 
+#include "StatusPanel.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QToolTip>
 #include <QtTest>
@@ -20,6 +23,8 @@ private slots:
     void cleanupTestCase();
 
     void panelsUseTheTooltipFaceAndButtonTextColour();
+    void panelDrawsWhatMergedFacesWouldDraw_data();
+    void panelDrawsWhatMergedFacesWouldDraw();
 
 private:
     // Checks every panel against the system's tooltip face and button-text colour.
@@ -49,13 +54,14 @@ void StatusBarTest::cleanupTestCase()
 
 void StatusBarTest::verifyPanels(const TForm1 &form)
 {
-    const QList<QLabel *> panels = form.StatusBar1->findChildren<QLabel *>();
+    const QList<StatusPanel *> panels = form.StatusBar1->findChildren<StatusPanel *>();
     QCOMPARE(panels.size(), form.StatusBar1->Panels().size());
-    for (const QLabel *panel : panels) {
+    for (const StatusPanel *panel : panels) {
         const QFont font = panel->font();
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(font.pointSize(), 11);
-        QCOMPARE(font.families().value(1), form.font().family());
+        QCOMPARE(panel->fallbackFace().family(), form.font().family());
+        QCOMPARE(panel->fallbackFace().pointSize(), 11);
         QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(0x20, 0x40, 0x60));
     }
 }
@@ -69,6 +75,42 @@ void StatusBarTest::panelsUseTheTooltipFaceAndButtonTextColour()
     QVERIFY(form.palette().color(QPalette::WindowText) != QColor(0x20, 0x40, 0x60));
     verifyPanels(form);
     QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
+}
+
+void StatusBarTest::panelDrawsWhatMergedFacesWouldDraw_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the window's panel") << QStringLiteral("Velloria网 值得关注 velloria.example");
+    QTest::newRow("system face only") << QStringLiteral("velloria.example");
+    QTest::newRow("fallback face only") << QStringLiteral("值得关注");
+    QTest::newRow("a face change at each character") << QStringLiteral("a网b值 c");
+    QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600y");
+}
+
+void StatusBarTest::panelDrawsWhatMergedFacesWouldDraw()
+{
+    QFETCH(QString, text);
+    const QFont system(QStringLiteral("DejaVu Sans"), 9);
+    const QFont song(QStringLiteral("AR PL UMing CN"), 9);
+    if (QFontInfo(song).family() != song.family())
+        QSKIP("AR PL UMing CN is not installed");
+
+    StatusPanel panel(text, nullptr);
+    panel.setFaces(system, song);
+    QFont merged = system;
+    merged.setFamilies({system.family(), song.family()});
+    QLabel label(text);
+    label.setFont(merged);
+
+    const QSize size(300, 26);
+    QCOMPARE(panel.sizeHint().width(), label.sizeHint().width());
+    QImage drawn(size, QImage::Format_RGB32);
+    QImage expected(size, QImage::Format_RGB32);
+    panel.resize(size);
+    label.resize(size);
+    panel.render(&drawn);
+    label.render(&expected);
+    QCOMPARE(drawn, expected);
 }
 
 TESSARYN_TEST_MAIN(StatusBarTest)

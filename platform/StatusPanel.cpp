@@ -1,0 +1,84 @@
+#include "StatusPanel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
+
+StatusPanel::StatusPanel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+}
+
+void StatusPanel::setFaces(const QFont &systemFace, const QFont &fallbackFace)
+{
+    m_fallbackFace = fallbackFace;
+    setFont(systemFace);
+    updateGeometry();
+    update();
+}
+
+QList<StatusPanel::Run> StatusPanel::runs() const
+{
+    // The system face itself, without the faces Qt would merge into it.
+    const QRawFont system = QRawFont::fromFont(font());
+    const QString all = text();
+    QList<Run> runs;
+    for (qsizetype at = 0; at < all.size();) {
+        const bool pair =
+            at + 1 < all.size() && all.at(at).isHighSurrogate() && all.at(at + 1).isLowSurrogate();
+        const QStringView piece = QStringView(all).mid(at, pair ? 2 : 1);
+        at += piece.size();
+        const char32_t character = piece.toUcs4().constFirst();
+        // Spaces stay in the run they are in.
+        const bool inFallback = !QChar::isSpace(character) && !system.supportsCharacter(character);
+        if (runs.isEmpty() || runs.last().inFallbackFace != inFallback)
+            runs.append({piece.toString(), inFallback});
+        else
+            runs.last().text += piece;
+    }
+    return runs;
+}
+
+StatusPanel::Line StatusPanel::line() const
+{
+    const QFontMetricsF system(font());
+    const QFontMetricsF fallback(m_fallbackFace);
+    Line line;
+    line.ascent = std::max(system.ascent(), fallback.ascent());
+    line.height = line.ascent + std::max(system.descent(), fallback.descent());
+    for (const Run &run : runs())
+        line.width += (run.inFallbackFace ? fallback : system).horizontalAdvance(run.text);
+    return line;
+}
+
+QSize StatusPanel::sizeHint() const
+{
+    const Line text = line();
+    const QSize size(int(std::ceil(text.width)), int(std::ceil(text.height)));
+    return size.grownBy(contentsMargins());
+}
+
+QSize StatusPanel::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void StatusPanel::paintEvent(QPaintEvent *)
+{
+    const QRectF area = contentsRect();
+    const Line text = line();
+    // Left-aligned and centred from top to bottom, where a label puts one line of text.
+    QPointF position(area.left(), area.top() + (area.height() - text.height) / 2 + text.ascent);
+
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    for (const Run &run : runs()) {
+        const QFont &face = run.inFallbackFace ? m_fallbackFace : font();
+        painter.setFont(face);
+        painter.drawText(position, run.text);
+        position.rx() += QFontMetricsF(face).horizontalAdvance(run.text);
+    }
+}
