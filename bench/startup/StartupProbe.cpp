@@ -9,9 +9,14 @@
 // the same, so that a frame counts only when it holds more than the root's black-and-white
 // pattern.
 //
-//   startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]
+//   startup_probe [--settle MS] [--timeout S] [--end-signal KILL|INT] PROGRAM [ARGS...]
 //
 // Prints one line: first_paint_ms=… map_ms=… cpu_ms=… peak_rss_kib=…
+// After the idle spell the program is killed (SIGKILL), so that its CPU time is that of the
+// start and the idle spell only. Asked with SIGTERM, the program would shut down in order and
+// the floors, which have no handler for it, would not. Under a profiler, which writes its
+// profile only when the program ends by a signal it can see, use --end-signal INT: neither
+// the program nor the floors handle SIGINT, so neither runs a shut-down then either.
 // The program runs in the probe's working directory, with a fresh XDG_RUNTIME_DIR of its
 // own, so that a single-instance program never meets an earlier start.
 
@@ -124,17 +129,25 @@ int main(int argc, char *argv[])
 {
     int settleMs = 1000;
     int timeoutS = 20;
+    int endSignal = SIGKILL;
     int first = 1;
     for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
         if (std::strcmp(argv[first], "--settle") == 0)
             settleMs = std::atoi(argv[first + 1]);
         else if (std::strcmp(argv[first], "--timeout") == 0)
             timeoutS = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--end-signal") == 0 &&
+                 std::strcmp(argv[first + 1], "KILL") == 0)
+            endSignal = SIGKILL;
+        else if (std::strcmp(argv[first], "--end-signal") == 0 &&
+                 std::strcmp(argv[first + 1], "INT") == 0)
+            endSignal = SIGINT;
         else
             break;
     }
     if (first >= argc || std::strncmp(argv[first], "--", 2) == 0)
-        die("usage: startup_probe [--settle MS] [--timeout S] PROGRAM [ARGS...]");
+        die("usage: startup_probe [--settle MS] [--timeout S] [--end-signal KILL|INT] PROGRAM "
+            "[ARGS...]");
 
     Display *display = XOpenDisplay(nullptr);
     if (!display)
@@ -200,14 +213,14 @@ int main(int argc, char *argv[])
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long peakRssKib = statusFieldKib(child, "VmHWM");
-    // A program that does not end when asked is ended after five seconds, so that the probe
-    // never waits for ever.
-    ::kill(child, SIGTERM);
+    // A program that does not end on SIGINT is killed after a minute (a profiler may take a
+    // while to write its profile), so that the probe never waits for ever.
+    ::kill(child, endSignal);
     int status = 0;
     rusage usage{};
     const Clock::time_point asked = Clock::now();
     while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-        if (millisecondsSince(asked) > 5000)
+        if (millisecondsSince(asked) > 60000)
             ::kill(child, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
