@@ -33,13 +33,17 @@ echo "package: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tessaryn ] || fail "the package is not named tessaryn"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libjpeg62-turbo libc6; do
+for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libpng16-16 libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $depends != *opencv* ]] || fail "the window's package pulls in OpenCV: $depends"
 
 dpkg -x "$deb" "$out/root"
 root=$out/root
+# System libraries only: no RPATH sends the loader looking for them elsewhere first.
+if readelf -d "$root/usr/bin/tessaryn" | grep -E 'RPATH|RUNPATH' >/dev/null; then
+    fail "tessaryn has an RPATH"
+fi
 # Exactly these files besides the readings: nothing missing, nothing stray.
 icon_sizes=(16 22 24 32 48 64 128 256)
 icons=$(for size in "${icon_sizes[@]}"; do echo "/usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done)
