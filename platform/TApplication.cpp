@@ -7,6 +7,7 @@
 #include "SessionEnd.h"
 #include "SongFace.h"
 #include "SysUtils.h"
+#include "SystemFace.h"
 #include "TForm.h"
 #include "TextDecoding.h"
 
@@ -48,6 +49,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     songface::install();
+    systemface::install();
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icons/tessaryn.png")))));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));
