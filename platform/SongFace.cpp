@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 namespace songface {
 
 namespace {
@@ -34,12 +36,19 @@ QString installedFace;
 
 } // namespace
 
+void loadConfiguration()
+{
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        if (FcInit())
+            FcConfigParseAndLoadFromMemory(
+                FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
+    });
+}
+
 void install()
 {
-    if (FcInit())
-        FcConfigParseAndLoadFromMemory(
-            FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
-
+    loadConfiguration();
     installedFace.clear();
     for (const QString &face : InstalledFaces) {
         if (QFontDatabase::hasFamily(face)) {

@@ -33,8 +33,12 @@ QString messageOf(std::exception_ptr error)
 
 } // namespace
 
+// Reading fontconfig's configuration is the longest step of a start and needs nothing from
+// Qt, so it runs on a thread of its own while Qt connects to the display and loads its
+// platform plugin, which takes about a third as long.
 TApplication::TApplication(int &argc, char **argv)
-    : m_qtApplication(argc, argv)
+    : m_fontConfiguration(std::async(std::launch::async, songface::loadConfiguration))
+    , m_qtApplication(argc, argv)
     , m_sessionEnd(std::make_unique<SessionEnd>())
 {
     Application = this;
@@ -48,6 +52,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    m_fontConfiguration.get();
     songface::install();
     systemface::install();
     QApplication::setWindowIcon(
