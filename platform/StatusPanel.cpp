@@ -20,12 +20,12 @@ void StatusPanel::setFaces(const QFont &systemFace, const QFont &fallbackFace)
     update();
 }
 
-QList<StatusPanel::Run> StatusPanel::runs() const
+StatusPanel::Line StatusPanel::line() const
 {
     // The system face itself, without the faces Qt would merge into it.
     const QRawFont system = QRawFont::fromFont(font());
     const QString all = text();
-    QList<Run> runs;
+    Line line;
     for (qsizetype at = 0; at < all.size();) {
         const bool pair =
             at + 1 < all.size() && all.at(at).isHighSurrogate() && all.at(at + 1).isLowSurrogate();
@@ -34,23 +34,21 @@ QList<StatusPanel::Run> StatusPanel::runs() const
         const char32_t character = piece.toUcs4().constFirst();
         // Spaces stay in the run they are in.
         const bool inFallback = !QChar::isSpace(character) && !system.supportsCharacter(character);
-        if (runs.isEmpty() || runs.last().inFallbackFace != inFallback)
-            runs.append({piece.toString(), inFallback});
+        if (line.runs.isEmpty() || line.runs.last().inFallbackFace != inFallback)
+            line.runs.append({piece.toString(), inFallback});
         else
-            runs.last().text += piece;
+            line.runs.last().text += piece;
     }
-    return runs;
-}
 
-StatusPanel::Line StatusPanel::line() const
-{
-    const QFontMetricsF system(font());
-    const QFontMetricsF fallback(m_fallbackFace);
-    Line line;
-    line.ascent = std::max(system.ascent(), fallback.ascent());
-    line.height = line.ascent + std::max(system.descent(), fallback.descent());
-    for (const Run &run : runs())
-        line.width += (run.inFallbackFace ? fallback : system).horizontalAdvance(run.text);
+    const QFontMetricsF systemMetrics(font());
+    const QFontMetricsF fallbackMetrics(m_fallbackFace);
+    for (Run &run : line.runs) {
+        run.advance =
+            (run.inFallbackFace ? fallbackMetrics : systemMetrics).horizontalAdvance(run.text);
+        line.width += run.advance;
+    }
+    line.ascent = std::max(systemMetrics.ascent(), fallbackMetrics.ascent());
+    line.height = line.ascent + std::max(systemMetrics.descent(), fallbackMetrics.descent());
     return line;
 }
 
@@ -75,10 +73,9 @@ void StatusPanel::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    for (const Run &run : runs()) {
-        const QFont &face = run.inFallbackFace ? m_fallbackFace : font();
-        painter.setFont(face);
+    for (const Run &run : text.runs) {
+        painter.setFont(run.inFallbackFace ? m_fallbackFace : font());
         painter.drawText(position, run.text);
-        position.rx() += QFontMetricsF(face).horizontalAdvance(run.text);
+        position.rx() += run.advance;
     }
 }

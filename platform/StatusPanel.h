@@ -25,13 +25,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The text in runs of one face each, and how they sit on one line.
     struct Run {
         QString text;
         bool inFallbackFace;
+        qreal advance = 0;
     };
-    QList<Run> runs() const;
-
     struct Line {
+        QList<Run> runs;
         qreal width = 0;
         qreal ascent = 0;
         qreal height = 0;
