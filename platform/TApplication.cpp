@@ -35,9 +35,11 @@ QString messageOf(std::exception_ptr error)
 
 // Reading fontconfig's configuration is the longest step of a start and needs nothing from
 // Qt, so it runs on a thread of its own while Qt connects to the display and loads its
-// platform plugin, which takes about a third as long.
+// platform plugin, which takes about a third as long. Where no thread can be made, it runs
+// when Initialize() asks for it.
 TApplication::TApplication(int &argc, char **argv)
-    : m_fontConfiguration(std::async(std::launch::async, songface::loadConfiguration))
+    : m_fontConfiguration(
+          std::async(std::launch::async | std::launch::deferred, songface::loadConfiguration))
     , m_qtApplication(argc, argv)
     , m_sessionEnd(std::make_unique<SessionEnd>())
 {
