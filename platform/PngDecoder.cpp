@@ -1,7 +1,7 @@
 #include "PngDecoder.h"
 
 #include <QFile>
-#include <QtEndian>
+#include <QSysInfo>
 
 #include <png.h>
 
@@ -15,12 +15,8 @@ QImage decodePng(QByteArrayView data)
     header.format =
         QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     QImage image(int(header.width), int(header.height), QImage::Format_ARGB32);
-    if (image.isNull()) {
-        png_image_free(&header);
-        return {};
-    }
-    if (!png_image_finish_read(&header, nullptr, image.bits(), png_int_32(image.bytesPerLine()),
-                               nullptr)) {
+    if (image.isNull() || !png_image_finish_read(&header, nullptr, image.bits(),
+                                                 png_int_32(image.bytesPerLine()), nullptr)) {
         png_image_free(&header);
         return {};
     }
