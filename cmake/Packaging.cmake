@@ -4,12 +4,17 @@
 # libraries each program links (dpkg-shlibdeps), plus what the window uses without
 # linking: the Song-style font it asks for, Qt's own translations for its dialog and menu
 # texts, and xdg-open for the links.
+include(GNUInstallDirs)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaryn)
 set(CPACK_PACKAGE_VENDOR Velloria)
 set(CPACK_PACKAGE_CONTACT "Tessaryn developers <tessaryn@velloria.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Debian wants 0755 folders whatever the umask of the one who builds the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -39,5 +44,36 @@ its pattern: whorl (o), loop (x), arch or unsure, with a confidence.
 Given the five fingers of one hand it prints the code to choose in the
 Tessaryn查询 window.")
 set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_SUGGESTS tessaryn)
+
+# What Debian wants in /usr/share/doc/PACKAGE of every package: a machine-readable
+# copyright file and changelog.Debian.gz. The copyright file is the shared header, the
+# package's own Files paragraphs (debian/PACKAGE.copyright here, which name what it ships
+# and whose notice it carries) and the one licence paragraph both packages share. The
+# changelog's one entry is dated by the release date in the version, so that the package
+# builds the same every time.
+function(tessaryn_debian_docs component package)
+    set(debian ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/debian)
+    set(doc ${CMAKE_BINARY_DIR}/debian/${package})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${debian}/${package}.copyright ${debian}/license)
+
+    configure_file(${debian}/copyright-header.in ${doc}/copyright-header @ONLY)
+    file(READ ${doc}/copyright-header header)
+    file(READ ${debian}/${package}.copyright files)
+    file(READ ${debian}/license license)
+    file(WRITE ${doc}/copyright "${header}\n${files}\n${license}")
+
+    execute_process(COMMAND date -u -R -d ${TESSARYN_RELEASE_DATE}
+                    OUTPUT_VARIABLE changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    configure_file(${debian}/changelog.in ${doc}/changelog.Debian @ONLY)
+    execute_process(COMMAND gzip -9nf ${doc}/changelog.Debian COMMAND_ERROR_IS_FATAL ANY)
+
+    install(FILES ${doc}/copyright ${doc}/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+endfunction()
+
+tessaryn_debian_docs(tessaryn tessaryn)
+tessaryn_debian_docs(classifier tessaryn-classify)
 
 include(CPack)

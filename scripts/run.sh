@@ -16,17 +16,27 @@ fi
 # No display: a private X server for the window, shown by a VNC server that listens on
 # the loopback interface only.
 # Both servers are ended on the way out, however far the script got.
-xvfb= vnc=
+scratch=$(mktemp -d)
+xvfb='' vnc=''
 end_servers() {
     for pid in $xvfb $vnc; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$scratch"
 }
 trap end_servers EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it to fd 3 once it takes
+# clients; if it ends first, it did not start.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not report its display" >&2; exit 1; }
+display=:$(tr -d '\n' <"$scratch/display")
 port=$(x11vnc -display "$display" -localhost -rfbport 5900 -autoport 5900 -nopw -forever \
-        -shared -quiet -bg -o /dev/null 2>/dev/null | sed -n 's/^PORT=//p')
+        -shared -quiet -bg -o /dev/null 2>/dev/null | sed -n 's/^PORT=//p' || true)
+[ -n "$port" ] || { echo "x11vnc did not start on $display" >&2; exit 1; }
 vnc=$(pgrep -n -f "x11vnc -display $display" || true)
-echo "No display found: the window is served over VNC at 127.0.0.1:${port:-5900}"
+echo "No display found: the window is served over VNC at 127.0.0.1:$port"
 DISPLAY=$display "$root/build/tessaryn"

@@ -9,13 +9,16 @@ run_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libpng-dev libfontconfig-dev libxcb1-dev
     libopencv-dev
     fonts-arphic-uming qt6-translations-l10n
-    xvfb xauth x11-utils x11vnc
+    xvfb xauth x11vnc
 )
+# clang-format is Debian 12's own, named by its version, so that format_check holds every
+# machine to the same formatting; valgrind counts the benchmark's instructions; lintian
+# checks the packages.
 test_packages=(
-    xdotool xclip imagemagick locales openbox
-    clang clang-format libclang-rt-14-dev
-    libbenchmark-dev libxdamage-dev
-    desktop-file-utils appstream dpkg-dev file fakeroot
+    xdotool xclip x11-utils imagemagick locales openbox
+    clang clang-format-14 libclang-rt-14-dev
+    libbenchmark-dev libxdamage-dev valgrind
+    desktop-file-utils appstream dpkg-dev file fakeroot lintian
     at-spi2-core python3-pyatspi dbus-daemon
 )
 

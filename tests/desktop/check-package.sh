@@ -4,7 +4,8 @@
 # found from the linked libraries plus the font and Qt's translations, the icon at every
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
 # files, OpenCV and not Qt, and that it runs unpacked (on a labelled print from
-# FINGERPRINTS_DIR when there is one, else on a blank picture).
+# FINGERPRINTS_DIR when there is one, else on a blank picture). Last, lintian checks both
+# packages as Debian would, and any error or warning fails.
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
 # OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
@@ -49,7 +50,10 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 icons=$(for size in "${icon_sizes[@]}"; do echo "/usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done)
 expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn
 /usr/share/applications/$id.desktop
+/usr/share/doc/tessaryn/changelog.Debian.gz
+/usr/share/doc/tessaryn/copyright
 $icons
+/usr/share/man/man1/tessaryn.1.gz
 /usr/share/metainfo/$id.metainfo.xml")
 files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds, besides the readings:
@@ -95,6 +99,8 @@ done
 classify_root=$out/classify-root
 dpkg -x "$classifier_deb" "$classify_root"
 expected='/usr/bin/tessaryn-classify
+/usr/share/doc/tessaryn-classify/changelog.Debian.gz
+/usr/share/doc/tessaryn-classify/copyright
 /usr/share/man/man1/tessaryn-classify.1.gz'
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
@@ -112,3 +118,9 @@ answer=$("$classify_root/usr/bin/tessaryn-classify" --json "$picture") ||
     fail "the unpacked classifier failed on $picture: $answer"
 [[ $answer == '{"file":'*'"class":"'* ]] || fail "the unpacked classifier answered: $answer"
 echo "unpacked into $classify_root; the classifier answers: $answer"
+
+# Debian's checker, over both packages; overrides, where a tag is a false positive, ship
+# in the packages themselves.
+lintian --fail-on error,warning "$deb" "$classifier_deb" ||
+    fail "lintian finds errors or warnings in the packages"
+echo "lintian: no errors or warnings"

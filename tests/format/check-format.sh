@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks every C++ file of the source tree against the project's .clang-format and lists
 # those that differ. In a git checkout the files are the tracked ones and any new ones not
-# ignored; otherwise every C++ file outside build folders.
+# ignored; otherwise every C++ file outside build folders. The formatter is Debian 12's
+# clang-format-14, named by its version: another version formats some lines differently.
 #   check-format.sh SOURCE_DIR
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 SOURCE_DIR" >&2; exit 2; }
 cd "$1"
-command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; exit 1; }
+formatter=clang-format-14
+command -v $formatter >/dev/null || { echo "$formatter is not installed" >&2; exit 1; }
 
 patterns=('*.cpp' '*.cc' '*.cxx' '*.h' '*.hpp')
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -20,5 +22,5 @@ else
 fi
 [ ${#files[@]} -gt 0 ] || { echo "no C++ files found under $PWD" >&2; exit 1; }
 
-clang-format --dry-run --Werror "${files[@]}"
+$formatter --dry-run --Werror "${files[@]}"
 echo "${#files[@]} C++ files keep the project's format"
