@@ -121,8 +121,47 @@ QImage drawBanner(const QString &makerHost, int scale)
     return banner;
 }
 
+namespace {
+
+// Up to 32 × 32 the icon is drawn on its own pixel grid: the seal's edge on whole pixels and
+// the whorl as one unsmoothed ridge a pixel wide, its turns three pixels apart (a little more
+// as the icon grows), so that each turn stays a line of its own. Scaled down from the large
+// drawing, ridges thinner and closer than a pixel blend with the seal into a pink blob.
+QImage drawSmallIcon(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double corner = size * 5.0 / 32;
+    painter.setPen(QPen(Seal.darker(140), 1));
+    painter.setBrush(Seal);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), corner, corner);
+
+    // An Archimedean spiral on pixel centres, narrower than it is tall like a fingertip, out
+    // to two pixels inside the seal.
+    const double pitch = 3 + (size - 16) * 0.03;
+    const double outer = size / 2.0 - 2;
+    const double end = outer / pitch * 2 * std::numbers::pi;
+    const QPointF core(size / 2.0, size / 2.0);
+    QPolygonF ridge;
+    for (double angle = 0; angle <= end; angle += 0.05) {
+        const double radius = 0.5 + pitch * angle / (2 * std::numbers::pi);
+        ridge << core + QPointF(radius * std::cos(angle) * 0.8, radius * std::sin(angle));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Paper, 1));
+    painter.drawPolyline(ridge);
+    return icon;
+}
+
+} // namespace
+
 QImage drawIcon(int size)
 {
+    if (size <= 32)
+        return drawSmallIcon(size);
+
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);

@@ -10,7 +10,8 @@
 // the maker's host name at the lower right. Each scale is drawn afresh at its own size.
 QImage drawBanner(const QString &makerHost, int scale);
 
-// `size` × `size` with alpha: a whorl in a seal, drawn on a 32 × 32 grid.
+// `size` × `size` with alpha: a whorl in a seal. Up to 32 × 32 it is drawn pixel by pixel
+// for its size; larger sizes are drawn on a 32 × 32 grid scaled up.
 QImage drawIcon(int size);
 
 enum class ArrowDirection { Up, Down, Left, Right };

@@ -13,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -48,6 +49,8 @@ private slots:
     void undecodablePictureIsReportedNotFatal_data();
     void undecodablePictureIsReportedNotFatal();
     void iconIs32BitColour32x32();
+    void smallIconsAreDrawnForTheirSize_data();
+    void smallIconsAreDrawnForTheirSize();
     void pngPicturesDecodeAsQtReadsThem();
     void brokenPngGivesNullImage_data();
     void brokenPngGivesNullImage();
@@ -136,6 +139,33 @@ void PicturesTest::iconIs32BitColour32x32()
     QCOMPARE(icon.depth(), 32);
     QVERIFY(icon.hasAlphaChannel());
     QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void PicturesTest::smallIconsAreDrawnForTheirSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    const QString hicolor = qEnvironmentVariable("TESSARYN_SOURCE_DIR") +
+                            QStringLiteral("/data/icons/hicolor/%1x%1/apps/tessaryn.png");
+    for (const int size : {16, 22, 24})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%1").arg(size))) << hicolor.arg(size) << size;
+    QTest::newRow("32x32 window icon") << QStringLiteral(":/icons/tessaryn.png") << 32;
+}
+
+// A small icon scaled down from a large drawing blends its ridges into the seal; drawn for
+// its size, its middle holds only the seal and whole ridge pixels.
+void PicturesTest::smallIconsAreDrawnForTheirSize()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QImage icon(path);
+    QCOMPARE(icon.size(), QSize(size, size));
+    QSet<QRgb> colours;
+    for (int y = size / 4; y < size * 3 / 4; ++y) {
+        for (int x = size / 4; x < size * 3 / 4; ++x)
+            colours.insert(icon.pixel(x, y));
+    }
+    QCOMPARE(colours.size(), 2);
 }
 
 void PicturesTest::pngPicturesDecodeAsQtReadsThem()
