@@ -50,15 +50,18 @@ set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_SUGGESTS tessaryn)
 # package's own Files paragraphs (debian/PACKAGE.copyright here, which name what it ships
 # and whose notice it carries) and the one licence paragraph both packages share. The
 # changelog's one entry is dated by the release date in the version, so that the package
-# builds the same every time.
-function(tessaryn_debian_docs component package)
+# builds the same every time. Beside them, lintian's overrides for the one tag that does
+# not apply to a package built outside Debian (debian/lintian-overrides.in says why).
+# A program joins a package by installing into its component; a new package is one more
+# call here and its own debian/PACKAGE.copyright.
+function(tessaryn_debian_package component package)
     set(debian ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/debian)
     set(doc ${CMAKE_BINARY_DIR}/debian/${package})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                  ${debian}/${package}.copyright ${debian}/license)
 
-    configure_file(${debian}/copyright-header.in ${doc}/copyright-header @ONLY)
-    file(READ ${doc}/copyright-header header)
+    file(READ ${debian}/copyright-header.in header)
+    string(CONFIGURE "${header}" header @ONLY)
     file(READ ${debian}/${package}.copyright files)
     file(READ ${debian}/license license)
     file(WRITE ${doc}/copyright "${header}\n${files}\n${license}")
@@ -71,9 +74,13 @@ function(tessaryn_debian_docs component package)
 
     install(FILES ${doc}/copyright ${doc}/changelog.Debian.gz
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+
+    configure_file(${debian}/lintian-overrides.in ${doc}/lintian-overrides @ONLY)
+    install(FILES ${doc}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+            RENAME ${package} COMPONENT ${component})
 endfunction()
 
-tessaryn_debian_docs(tessaryn tessaryn)
-tessaryn_debian_docs(classifier tessaryn-classify)
+tessaryn_debian_package(tessaryn tessaryn)
+tessaryn_debian_package(classifier tessaryn-classify)
 
 include(CPack)

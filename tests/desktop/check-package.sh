@@ -53,6 +53,7 @@ expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn
 /usr/share/doc/tessaryn/changelog.Debian.gz
 /usr/share/doc/tessaryn/copyright
 $icons
+/usr/share/lintian/overrides/tessaryn
 /usr/share/man/man1/tessaryn.1.gz
 /usr/share/metainfo/$id.metainfo.xml")
 files=$(cd "$root" && find . ! -type d | sed 's/^\.//' | grep -v '^/usr/share/tessaryn/readings/' | LC_ALL=C sort)
@@ -101,6 +102,7 @@ dpkg -x "$classifier_deb" "$classify_root"
 expected='/usr/bin/tessaryn-classify
 /usr/share/doc/tessaryn-classify/changelog.Debian.gz
 /usr/share/doc/tessaryn-classify/copyright
+/usr/share/lintian/overrides/tessaryn-classify
 /usr/share/man/man1/tessaryn-classify.1.gz'
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
