@@ -58,7 +58,7 @@ function(tessaryn_debian_package component package)
     set(debian ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/debian)
     set(doc ${CMAKE_BINARY_DIR}/debian/${package})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${debian}/${package}.copyright ${debian}/license)
+                 ${debian}/copyright-header.in ${debian}/${package}.copyright ${debian}/license)
 
     file(READ ${debian}/copyright-header.in header)
     string(CONFIGURE "${header}" header @ONLY)
