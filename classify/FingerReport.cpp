@@ -32,7 +32,7 @@ std::string fingerLine(const char *finger, const Classification &classification)
         char confidence[32];
         std::snprintf(confidence, sizeof confidence, "置信度 %.2f  ",
                       classification.analysis.confidence);
-        line += padded(chineseName(classification.analysis.pattern), 10) + confidence;
+        line += padded(displayName(classification.analysis.pattern), 10) + confidence;
     }
     return line + classification.file + '\n';
 }

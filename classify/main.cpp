@@ -6,6 +6,7 @@
 #include "FingerReport.h"
 #include "JsonLine.h"
 #include "Overlay.h"
+#include "OverlayFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,26 @@
+#pragma once
+// The classifier's words in the user's language, through gettext. Sources are English;
+// po/ holds the translations. The picture library uses these too, so a program that links
+// it (the recognition window) gets its reasons in Chinese once it binds the catalogue.
+
+#include <initializer_list>
+#include <string>
+
+namespace classify {
+
+inline constexpr const char *TextDomain = "tessaryn-classify";
+
+// Points gettext at the catalogue: the one built beside the running program when there is
+// one (the build tree), else the installed one. Texts come back in UTF-8.
+void bindMessageCatalogue();
+
+// `english` in the language of LC_MESSAGES.
+const char *tr(const char *english);
+
+// The same, with {1}, {2}... replaced by `arguments` after translation.
+std::string tr(const char *english, std::initializer_list<std::string> arguments);
+
+// strerror(error) in the language of LC_MESSAGES.
+std::string systemError(int error);
+
+} // namespace classify
