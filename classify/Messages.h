@@ -17,6 +17,12 @@ void bindMessageCatalogue();
 // `english` in the language of LC_MESSAGES.
 const char *tr(const char *english);
 
+// Marks a text that is translated later, where it is used, so that po/check-po.sh sees it.
+constexpr const char *translatable(const char *english)
+{
+    return english;
+}
+
 // The same, with {1}, {2}... replaced by `arguments` after translation.
 std::string tr(const char *english, std::initializer_list<std::string> arguments);
 

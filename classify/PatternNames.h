@@ -46,8 +46,8 @@ inline constexpr double FairlySureFrom = 0.65;
 inline const char *englishConfidence(double confidence)
 {
     if (confidence >= SureFrom)
-        return "sure";
-    return confidence >= FairlySureFrom ? "fairly sure" : "not sure";
+        return translatable("sure");
+    return confidence >= FairlySureFrom ? translatable("fairly sure") : translatable("not sure");
 }
 
 // 很有把握, 比较有把握, 没把握 in Chinese.
