@@ -121,6 +121,18 @@ QByteArray bmpHeader(qint32 width, qint32 height)
     return bytes + QByteArray(24, '\0');
 }
 
+QByteArray webpHeader(quint32 width, quint32 height)
+{
+    QByteArray bytes("RIFF", 4);
+    appendLittle(bytes, 4 + 8 + 10, 4);
+    bytes.append("WEBPVP8X", 8);
+    appendLittle(bytes, 10, 4);
+    appendLittle(bytes, 0, 4); // no flags
+    appendLittle(bytes, width - 1, 3);
+    appendLittle(bytes, height - 1, 3);
+    return bytes;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
