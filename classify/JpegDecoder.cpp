@@ -1,5 +1,6 @@
 #include "PictureDecoders.h"
 
+#include "ExifOrientation.h"
 #include "Messages.h"
 #include "PictureLimits.h"
 #include "UnreadablePicture.h"
@@ -79,6 +80,7 @@ bool readHeader(Decoder &decoder, PictureBytes bytes)
     if (setjmp(decoder.escape))
         return false;
     jpeg_mem_src(&decoder.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&decoder.info, JPEG_APP0 + 1, 0xFFFF); // Exif
     jpeg_read_header(&decoder.info, TRUE);
     return true;
 }
@@ -161,9 +163,15 @@ cv::Mat decodeJpeg(PictureBytes bytes, bool grey, Warnings &warnings)
         decoder.info.out_color_space = JCS_EXT_BGR;
     }
     cv::Mat picture(int(decoder.info.image_height), int(decoder.info.image_width), type);
+    // Read before the pixels: finishing the decompression frees the saved markers.
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr marker = decoder.info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && orientation == 1)
+            orientation = exifOrientation({marker->data, marker->data_length});
+    }
     if (!readPixels(decoder, picture.data, picture.step))
         refuse(decoder);
-    return cmyk ? fromInvertedCmyk(picture, grey) : picture;
+    return upright(cmyk ? fromInvertedCmyk(picture, grey) : picture, orientation);
 }
 
 } // namespace classify

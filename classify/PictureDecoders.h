@@ -17,7 +17,7 @@ using Warnings = std::vector<std::string>;
 // `grey` asks for CV_8UC1; otherwise CV_8UC1 or CV_8UC3 (BGR), as the file holds it.
 
 // libjpeg: any damage libjpeg notices is refused, not filled in grey; scans and memory are
-// bounded (PictureLimits.h).
+// bounded (PictureLimits.h). A photo is turned upright as its Exif orientation says.
 cv::Mat decodeJpeg(PictureBytes bytes, bool grey, Warnings &warnings);
 
 // libpng's simplified reader, which keeps its messages instead of printing them.

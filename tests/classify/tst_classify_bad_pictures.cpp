@@ -36,6 +36,7 @@ private slots:
     void eachFileGetsOneAnswer();
     void oneBadPictureDoesNotStopTheOthers();
     void jsonStaysValidForAnyFileName();
+    void phonePhotoIsTurnedUpright();
     void overlayThatCannotBeWrittenThere_data();
     void overlayThatCannotBeWrittenThere();
 
@@ -227,6 +228,19 @@ void BadPicturesTest::jsonStaysValidForAnyFileName()
     const QString replaced(2, QChar::ReplacementCharacter);
     QCOMPARE(answer.object().value("file").toString(),
              m_dir.path() + "/q\"b\\n\nt\t" + replaced + ".png");
+}
+
+// A phone says in Exif that its picture lies on its side; the overlay, drawn over the
+// picture as read, shows it standing.
+void BadPicturesTest::phonePhotoIsTurnedUpright()
+{
+    const QImage wide = syntheticPrint(300).copy(0, 50, 300, 200);
+    const QString photo = m_dir.filePath("phone.jpg");
+    QVERIFY(writeFile(photo, withExifOrientation(encoded(wide, "JPG"), 6)));
+    const QString overlays = m_dir.filePath("upright");
+    const ClassifierRun run = runClassifier({"--json", "--overlay", overlays, photo});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QImage(overlays + "/phone.overlay.png").size(), QSize(200, 300));
 }
 
 void BadPicturesTest::overlayThatCannotBeWrittenThere_data()
