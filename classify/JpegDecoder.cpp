@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <new>
 #include <string>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
@@ -73,6 +74,14 @@ void onProgress(j_common_ptr info)
         decoder.tooManyScans = true;
         std::longjmp(decoder.escape, 1);
     }
+}
+
+bool create(Decoder &decoder)
+{
+    if (setjmp(decoder.escape))
+        return false;
+    jpeg_create_decompress(&decoder.info);
+    return true;
 }
 
 bool readHeader(Decoder &decoder, PictureBytes bytes)
@@ -142,7 +151,8 @@ cv::Mat decodeJpeg(PictureBytes bytes, bool grey, Warnings &warnings)
     decoder.errors.error_exit = stop;
     decoder.errors.emit_message = onMessage;
     decoder.info.client_data = &decoder;
-    jpeg_create_decompress(&decoder.info);
+    if (!create(decoder))
+        throw std::bad_alloc(); // the only way creating fails
     decoder.info.mem->max_memory_to_use = long(MaxDecoderMemory);
     decoder.progress.progress_monitor = onProgress;
     decoder.info.progress = &decoder.progress;
