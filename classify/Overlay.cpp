@@ -1,8 +1,8 @@
 #include "Overlay.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include "PatternNames.h"
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
