@@ -9,28 +9,29 @@ namespace classify {
 
 namespace {
 
+// The build tree's catalogues sit in locale/ at its top, where the programs are built; a
+// test built further down finds them a few folders up.
 std::filesystem::path builtCatalogueDir()
 {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return program.parent_path() / "locale";
+    const std::string catalogue = std::string("zh_CN/LC_MESSAGES/") + TextDomain + ".mo";
+    for (int up = 0; up < 4 && dir.has_relative_path(); ++up) {
+        dir = dir.parent_path();
+        if (std::filesystem::exists(dir / "locale" / catalogue, error))
+            return dir / "locale";
+    }
+    return {};
 }
 
 } // namespace
 
 void bindMessageCatalogue()
 {
-    // Every catalogue is built for zh_CN; its presence says the build tree has them all.
     const std::filesystem::path built = builtCatalogueDir();
-    std::error_code error;
-    if (!built.empty() &&
-        std::filesystem::exists(built / "zh_CN/LC_MESSAGES" / (std::string(TextDomain) + ".mo"),
-                                error))
-        ::bindtextdomain(TextDomain, built.c_str());
-    else
-        ::bindtextdomain(TextDomain, TESSARYN_LOCALE_DIR);
+    ::bindtextdomain(TextDomain, built.empty() ? TESSARYN_LOCALE_DIR : built.c_str());
     ::bind_textdomain_codeset(TextDomain, "UTF-8");
 }
 

@@ -10,8 +10,9 @@ namespace classify {
 
 inline constexpr const char *TextDomain = "tessaryn-classify";
 
-// Points gettext at the catalogue: the one built beside the running program when there is
-// one (the build tree), else the installed one. Texts come back in UTF-8.
+// Points gettext at the catalogue: in the build tree the one built at its top (beside the
+// programs, or a few folders above a test), else the installed one. Texts come back in
+// UTF-8. A program calls this once, after setlocale().
 void bindMessageCatalogue();
 
 // `english` in the language of LC_MESSAGES.
