@@ -103,12 +103,17 @@ expected='/usr/bin/tessaryn-classify
 /usr/share/doc/tessaryn-classify/changelog.Debian.gz
 /usr/share/doc/tessaryn-classify/copyright
 /usr/share/lintian/overrides/tessaryn-classify
-/usr/share/man/man1/tessaryn-classify.1.gz'
+/usr/share/locale/zh/LC_MESSAGES/tessaryn-classify.mo
+/usr/share/locale/zh_CN/LC_MESSAGES/tessaryn-classify.mo
+/usr/share/man/man1/tessaryn-classify.1.gz
+/usr/share/man/zh_CN/man1/tessaryn-classify.1.gz'
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
 $files"
-gzip -t "$classify_root/usr/share/man/man1/tessaryn-classify.1.gz" ||
-    fail "the manual page is not gzipped"
+for manual in man1 zh_CN/man1; do
+    gzip -t "$classify_root/usr/share/man/$manual/tessaryn-classify.1.gz" ||
+        fail "the manual page in $manual is not gzipped"
+done
 
 if [ -f "$fingerprints/labels.tsv" ]; then
     picture=$fingerprints/$(sed -n '2s/\t.*//p' "$fingerprints/labels.tsv")
