@@ -19,6 +19,12 @@ TForm1::TForm1(QWidget *parent)
     });
 }
 
+void TForm1::chooseCode(const QString &code)
+{
+    if (const int index = ComboBox->findText(code); index > 0)
+        ComboBox->setCurrentIndex(index);
+}
+
 // The change of code clicks the hidden query button, whose handler does the lookup.
 void TForm1::ComboBoxChange(TObject *)
 {
