@@ -258,17 +258,19 @@ window_is_hidden() {
     ! window_is_viewable "$1"
 }
 
-# Whether WINDOW is the top of the stack: the window manager's stacking list, or without
-# one the root window's children, both bottom to top.
+# The window on top: the last of the window manager's stacking list (bottom to top), or
+# without one the first viewable child of the root window (xwininfo lists them top down).
 top_window() {
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
         xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1
     else
-        local window top=
+        local window
         for window in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
-            ! window_is_viewable "$window" || top=$window
+            if window_is_viewable "$window"; then
+                echo "$window"
+                return
+            fi
         done
-        echo "$top"
     fi
 }
 is_on_top() {
@@ -303,13 +305,13 @@ check_hand_over() {
             wait_until window_is_hidden "$MAIN_WINDOW" || fail "the window did not minimise"
             ;;
         covered)
-            xmessage -geometry 1280x1024+0+0 "cover" &
+            xmessage -name tessaryn-cover -geometry 1280x1024+0+0 cover 2>/dev/null &
             echo $! >>"$CASE_DIR/pids"
-            local cover=$!
-            wait_until xdotool search --onlyvisible --pid "$cover" >/dev/null ||
+            local cover
+            wait_until xdotool search --onlyvisible --classname tessaryn-cover >/dev/null ||
                 fail "the covering window did not appear"
-            wait_until is_on_top "$(xdotool search --onlyvisible --pid "$cover" | head -n 1)" ||
-                fail "the covering window is not on top"
+            cover=$(xdotool search --onlyvisible --classname tessaryn-cover | head -n 1)
+            wait_until is_on_top "$cover" || fail "the covering window $cover is not on top: $(top_window)"
             ;;
     esac
     if [ $# -ge 2 ]; then start_with "$2"; else start_with; fi
