@@ -1,5 +1,6 @@
 #include "MainWindowRequests.h"
 
+#include "InputFocus.h"
 #include "Unit1.h"
 
 #include <QMetaObject>
@@ -13,14 +14,14 @@ void chooseCodeWhenShown(TForm1 &form, const QString &code)
 void followHandOver(TForm1 &form, const HandOverRequest &request)
 {
     // Without this, the new start seems to do nothing when the window is minimised or
-    // covered. activateWindow() asks the window manager through _NET_ACTIVE_WINDOW where
-    // one runs, and takes the input focus itself where none does.
+    // covered.
     if (form.isMinimized())
         form.showNormal();
     else
         form.show();
     form.raise();
     form.activateWindow();
+    takeFocusWithoutWindowManager(form);
     if (!request.code.isEmpty())
         chooseCodeWhenShown(form, request.code);
 }

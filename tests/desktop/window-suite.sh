@@ -312,6 +312,7 @@ check_hand_over() {
                 fail "the covering window did not appear"
             cover=$(xdotool search --onlyvisible --classname tessaryn-cover | head -n 1)
             wait_until is_on_top "$cover" || fail "the covering window $cover is not on top: $(top_window)"
+            xdotool windowfocus --sync "$cover"
             ;;
     esac
     if [ $# -ge 2 ]; then start_with "$2"; else start_with; fi
