@@ -73,6 +73,22 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
+// Closes a descriptor once whatever watches it is gone.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor() { ::close(m_fd); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // One connection being read: it becomes a request when its sender closes it after a whole
 // message, and goes away unheard otherwise.
 class PendingMessage : public QObject {
@@ -88,14 +104,13 @@ public:
         connect(&m_deadline, &QTimer::timeout, this, [this] { finish(); });
         m_deadline.start(MessageTime);
     }
-    ~PendingMessage() override { ::close(m_fd); }
 
 private:
     void readAvailable()
     {
         char buffer[MaxHandOverMessageSize + 1];
         for (;;) {
-            const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
+            const ssize_t count = ::read(m_fd.get(), buffer, sizeof buffer);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0 && errno == EAGAIN)
@@ -121,7 +136,7 @@ private:
         deleteLater();
     }
 
-    int m_fd;
+    Descriptor m_fd; // made first, closed last
     HandOverListener *m_listener;
     QByteArray m_message;
     QSocketNotifier m_notifier;
