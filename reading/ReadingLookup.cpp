@@ -16,9 +16,10 @@ QString readingFileName(const QString &code)
 QString readingFilePath(const QString &code)
 {
     const QString name = readingFileName(code);
-    // Whatever is under the name here, readable or not, is the user's and is read, or its
-    // error shown; only a name that leads nowhere goes on to the installed folder.
-    if (QFileInfo::exists(name))
+    // Whatever is under the name here, readable or not, even a link that leads nowhere, is
+    // the user's and is read, or its error shown; only a free name goes on to the installed
+    // folder.
+    if (const QFileInfo here(name); here.exists() || here.isSymLink())
         return name;
     const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                                      QStringLiteral("tessaryn/readings/") + name);

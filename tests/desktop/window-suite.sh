@@ -370,8 +370,8 @@ check_hostile_message() {
 
 # check_started_elsewhere CODE: the installed program started from a folder without
 # readings, as from a terminal in the home folder, finds them in the installed readings
-# folder through XDG_DATA_DIRS: CODE's from the command line, then the last code chosen
-# with the keyboard.
+# folder through XDG_DATA_DIRS (the root's): CODE's from the command line, then the last
+# code chosen with the keyboard.
 check_started_elsewhere() {
     mkdir -p "$CASE_DIR/home"
     (cd "$CASE_DIR/home" && exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" \

@@ -182,8 +182,9 @@ void LookupTest::installedReadingsComeSecond_data()
     QTest::newRow("here only") << QStringLiteral("file") << false << QStringLiteral("here");
     QTest::newRow("installed only") << QString() << true << QStringLiteral("installed");
     QTest::newRow("here comes first") << QStringLiteral("file") << true << QStringLiteral("here");
-    // Something under the name here is the user's: its error is shown, not the installed one.
+    // Anything under the name here is the user's: its error is shown, not the installed one.
     QTest::newRow("folder here") << QStringLiteral("folder") << true << QString();
+    QTest::newRow("dangling link here") << QStringLiteral("link") << true << QString();
     QTest::newRow("neither") << QString() << false << QString();
 }
 
@@ -199,6 +200,8 @@ void LookupTest::installedReadingsComeSecond()
         writeReading(code, "here");
     if (here == QLatin1String("folder"))
         QVERIFY(QDir(m_window->path()).mkdir(QStringLiteral("xooxo.txt")));
+    if (here == QLatin1String("link"))
+        QVERIFY(QFile::link(QStringLiteral("nowhere.txt"), m_window->filePath(code + ".txt")));
     QFile::remove(installedFile);
     if (installed) {
         QFile file(installedFile);
