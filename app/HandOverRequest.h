@@ -11,7 +11,7 @@
 //
 // On the channel, a message is "raise\n" or "code " + the code + "\n", and the sender
 // closes its end after it. Only a whole message of exactly that form counts; anything
-// else, a part of one or more than the longest message, is thrown away unread.
+// else, a part of one or more than the longest message, is thrown away.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -25,11 +25,15 @@ int main(int argc, char *argv[])
 {
     const HandOverRequest request = requestFromArguments(arguments(argc, argv));
     // A second copy, or one that cannot make the guard, ends at once with code 0 and shows
-    // nothing; a second copy first passes its request on.
-    const InstanceGuard guard = claimSingleInstance("title");
-    const QByteArray channel = guard.directory + "/title.hand-over";
-    if (guard.claim == InstanceClaim::AlreadyRunning)
-        sendHandOver(channel, request);
+    // nothing; a second copy first passes its request on. A copy that could not be reached
+    // may have been ending just then: if the guard is free now, this start takes over.
+    InstanceGuard guard = claimSingleInstance("title");
+    const auto channel = [&guard] { return guard.directory + "/title.hand-over"; };
+    if (guard.claim == InstanceClaim::AlreadyRunning) {
+        if (sendHandOver(channel(), request))
+            return 0;
+        guard = claimSingleInstance("title");
+    }
     if (guard.claim != InstanceClaim::First)
         return 0;
 
@@ -37,7 +41,7 @@ int main(int argc, char *argv[])
     Application->Initialize();
     Application->Title = QStringLiteral("Tessaryn查询");
     Application->CreateForm(Form1);
-    HandOverListener listener(channel);
+    HandOverListener listener(channel());
     QObject::connect(&listener, &HandOverListener::requested, Form1,
                      [](const HandOverRequest &next) { followHandOver(*Form1, next); });
     if (!request.code.isEmpty())
