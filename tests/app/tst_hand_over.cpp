@@ -33,6 +33,7 @@ private slots:
 
     void secondStartBringsTheWindowBack_data();
     void secondStartBringsTheWindowBack();
+    void theChosenCodeIsShownAfresh();
     void badMessagesChangeNothing_data();
     void badMessagesChangeNothing();
     void anotherUserIsNotHeard();
@@ -151,6 +152,18 @@ void HandOverTest::secondStartBringsTheWindowBack()
         QTRY_COMPARE(form()->ComboBox->currentText(), chosen);
         QCOMPARE(form()->Memo_show->toPlainText(), chosen + QStringLiteral(" reading"));
     }
+}
+
+// The user typed over the reading, then asks for the same code again.
+void HandOverTest::theChosenCodeIsShownAfresh()
+{
+    handOverAndWaitFor(QStringLiteral("oxoxo"));
+    QTRY_COMPARE(form()->Memo_show->toPlainText(), QStringLiteral("oxoxo reading"));
+    form()->Memo_show->setPlainText(QStringLiteral("typed"));
+
+    QVERIFY(sendHandOver(m_channel, {QStringLiteral("oxoxo")}));
+    QTRY_COMPARE(form()->Memo_show->toPlainText(), QStringLiteral("oxoxo reading"));
+    QCOMPARE(m_choices->size(), 1);
 }
 
 void HandOverTest::badMessagesChangeNothing_data()
