@@ -42,11 +42,13 @@ bool peerIsOwnUser(int fd)
            size == sizeof credentials && credentials.uid == ::getuid();
 }
 
+// Non-blocking, so a copy that hangs with a full backlog cannot hold a new start: a local
+// connect then fails with EAGAIN at once, and is tried again until the deadline.
 int connectTo(const sockaddr_un &address)
 {
     const auto deadline = std::chrono::steady_clock::now() + ListenerStartTime;
     for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return -1;
         if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
