@@ -73,20 +73,21 @@ QByteArray guardDirectory()
 
 } // namespace
 
-InstanceClaim claimSingleInstance(const QByteArray &name)
+InstanceGuard claimSingleInstance(const QByteArray &name)
 {
     const QByteArray directory = guardDirectory();
     if (directory.isEmpty())
-        return InstanceClaim::Unavailable;
+        return {InstanceClaim::Unavailable, {}};
     // Held open, and so locked, until the process ends; never inherited by the programs it
     // starts, such as a browser, which would outlive it.
     const int fd = ::open((directory + '/' + name).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return InstanceClaim::Unavailable;
+        return {InstanceClaim::Unavailable, {}};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return InstanceClaim::First;
+        return {InstanceClaim::First, directory};
     const bool held = errno == EWOULDBLOCK;
     ::close(fd);
-    return held ? InstanceClaim::AlreadyRunning : InstanceClaim::Unavailable;
+    return held ? InstanceGuard{InstanceClaim::AlreadyRunning, directory}
+                : InstanceGuard{InstanceClaim::Unavailable, {}};
 }

@@ -15,5 +15,12 @@ enum class InstanceClaim {
     Unavailable,    // the guard could not be made
 };
 
+struct InstanceGuard {
+    InstanceClaim claim;
+    // The private directory that holds the guard, where the copies of one session also
+    // meet to talk; empty when the claim is Unavailable.
+    QByteArray directory;
+};
+
 // Takes the guard `name`; the lock is held for the rest of the process's life.
-InstanceClaim claimSingleInstance(const QByteArray &name);
+InstanceGuard claimSingleInstance(const QByteArray &name);

@@ -1,19 +1,51 @@
-// The program's entry: one copy per session, then the main window until it closes.
+// The program's entry: one copy per session, then the main window until it closes. A code
+// as the only argument opens that code's reading; a start while a copy runs hands its code,
+// or just a request to come to the front, to that copy and ends.
 
+#include "HandOverChannel.h"
+#include "HandOverRequest.h"
+#include "MainWindowRequests.h"
 #include "SingleInstance.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
+namespace {
+
+QStringList arguments(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // A second copy, or one that cannot make the guard, ends at once and shows nothing.
-    if (claimSingleInstance("title") != InstanceClaim::First)
+    const HandOverRequest request = requestFromArguments(arguments(argc, argv));
+    // A second copy, or one that cannot make the guard, ends at once with code 0 and shows
+    // nothing; a second copy first passes its request on. A copy that could not be reached
+    // may have been ending just then: if the guard is free now, this start takes over.
+    InstanceGuard guard = claimSingleInstance("title");
+    const auto channel = [&guard] { return guard.directory + "/title.hand-over"; };
+    if (guard.claim == InstanceClaim::AlreadyRunning) {
+        if (sendHandOver(channel(), request))
+            return 0;
+        guard = claimSingleInstance("title");
+    }
+    if (guard.claim != InstanceClaim::First)
         return 0;
 
     TApplication application(argc, argv);
     Application->Initialize();
     Application->Title = QStringLiteral("Tessaryn查询");
     Application->CreateForm(Form1);
+    HandOverListener listener(channel());
+    QObject::connect(&listener, &HandOverListener::requested, Form1,
+                     [](const HandOverRequest &next) { followHandOver(*Form1, next); });
+    if (!request.code.isEmpty())
+        chooseCodeWhenShown(*Form1, request.code);
     Application->Run();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "FingerprintCodes.h"
 
+#include <algorithm>
+
 namespace reading {
 
 QStringList codeList()
@@ -13,6 +15,12 @@ QStringList codeList()
         list.append(code);
     }
     return list;
+}
+
+bool isFingerprintCode(QStringView text)
+{
+    return text.size() == 5 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'o' || c == u'x'; });
 }
 
 } // namespace reading

@@ -6,11 +6,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace reading {
 
 inline const QString PlaceholderEntry = QStringLiteral("请选择您的指纹");
 
 QStringList codeList();
+
+// Whether `text` is one of the 32 codes: exactly five letters, each a lowercase "o" or "x".
+bool isFingerprintCode(QStringView text);
 
 } // namespace reading

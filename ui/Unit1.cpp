@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ReadingLookup.h"
+#include "TApplication.h"
 #include "WebLinks.h"
 
 TForm1 *Form1 = nullptr;
@@ -17,6 +18,19 @@ TForm1::TForm1(QWidget *parent)
         {"Label5Click", Handler(&TForm1::Label5Click)},
         {"Label6Click", Handler(&TForm1::Label6Click)},
     });
+}
+
+void TForm1::chooseCode(const QString &code)
+{
+    const int index = ComboBox->findText(code);
+    if (index <= 0)
+        return;
+    if (index != ComboBox->currentIndex())
+        ComboBox->setCurrentIndex(index);
+    else
+        // Asked for by name, the reading is shown afresh even when its code is chosen
+        // already: the box may hold the user's typing or an earlier error's emptiness.
+        Application->Dispatch(ComboBox->OnChange, ComboBox);
 }
 
 // The change of code clicks the hidden query button, whose handler does the lookup.

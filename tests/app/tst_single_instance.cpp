@@ -1,6 +1,6 @@
 // One copy per session, seen from outside: the built program is started as a real process.
 // This is the guard's contract: a second start ends at once, silently, with code 0, the first
-// runs on, and a killed copy never blocks the next start. Where the lock lives and many
+// runs on, and a killed or ending copy never blocks the next start. Where the lock lives and many
 // copies at once are the robustness test's; that the second copy shows no window on a real
 // display is the real-window suite's.
 
@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <memory>
@@ -24,6 +26,8 @@ private slots:
 
     void secondStartEndsAtOnceAndFirstRunsOn();
     void startSucceedsAfterTheRunningCopyIsKilled();
+    void startTakesOverFromACopyThatWasEnding();
+    void aHungCopyDoesNotHoldANewStart();
 
 private:
     std::unique_ptr<QProcess> start();
@@ -108,6 +112,60 @@ void SingleInstanceTest::startSucceedsAfterTheRunningCopyIsKilled()
     QVERIFY(waitUntilGuardIsHeld());
     QTest::qWait(200);
     QCOMPARE(next->state(), QProcess::Running);
+}
+
+// A copy that holds the guard but no longer listens, as one does in its last moments: the
+// new start cannot hand its request over, and once the guard is free it runs itself.
+void SingleInstanceTest::startTakesOverFromACopyThatWasEnding()
+{
+    const QByteArray path = QFile::encodeName(m_runtimeDirectory.filePath(QStringLiteral("title")));
+    const QString channel = m_runtimeDirectory.filePath(QStringLiteral("title.hand-over"));
+    QFile::remove(channel); // left by a copy an earlier test killed
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    QProcess *next = m_processes.emplace_back(start()).get();
+    QTest::qWait(300);
+    QCOMPARE(next->state(), QProcess::Running);
+    ::close(fd);
+
+    // Its channel appears once it runs as the first copy; asking the guard could race it.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(channel), 20000);
+    QCOMPARE(next->state(), QProcess::Running);
+    QVERIFY(guardIsHeld());
+}
+
+// A copy that holds the guard and its channel but no longer accepts, its backlog full: a
+// new start gives up after a while and ends as a second start does, with code 0.
+void SingleInstanceTest::aHungCopyDoesNotHoldANewStart()
+{
+    const QByteArray path = QFile::encodeName(m_runtimeDirectory.filePath(QStringLiteral("title")));
+    const int lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(lock >= 0);
+    QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray channel = path + ".hand-over";
+    std::memcpy(address.sun_path, channel.constData(), size_t(channel.size()));
+    ::unlink(channel.constData());
+    std::vector<int> sockets{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    QCOMPARE(::bind(sockets[0], reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(sockets[0], 0), 0);
+    for (;;) {
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockets.push_back(client);
+        if (::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            break;
+    }
+
+    QProcess *next = m_processes.emplace_back(start()).get();
+    const bool ended = next->waitForFinished(30000);
+    for (const int fd : sockets)
+        ::close(fd);
+    ::close(lock);
+    QVERIFY(ended);
+    QCOMPARE(next->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)

@@ -41,6 +41,11 @@ CASES=(
     "error_box_taiwan   check_error_box_language  zh_TW.UTF-8  確定"
     "accessible_tree    check_accessible_tree"
     "reader_link        check_reader_link  Dorvane算命网  http://dorvane.example/?qq=Pavrel$VERSION_TEXT"
+    "hand_over_minimised check_hand_over  minimised  oxoxo"
+    "hand_over_covered  check_hand_over  covered  xooxx"
+    "raise_covered      check_hand_over  covered"
+    "hostile_message    check_hostile_message"
+    "started_elsewhere  check_started_elsewhere  oxoxo"
 )
 
 start_and_wait() {
@@ -235,6 +240,151 @@ check_signal() {
     fi
     kill "-$1" "$PROGRAM_PID"
     exits_with "$PROGRAM_PID" 0
+}
+
+# start_with ARGUMENTS...: starts the installed program with ARGUMENTS, in the entry's
+# folder as start_program does. Sets PROGRAM_PID.
+start_with() {
+    (cd "$(working_directory)" && exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" tessaryn "$@") \
+        </dev/null >>"$CASE_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
+}
+
+window_is_viewable() {
+    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+window_is_hidden() {
+    ! window_is_viewable "$1"
+}
+
+# The window on top: the last of the window manager's stacking list (bottom to top), or
+# without one the first viewable child of the root window (xwininfo lists them top down).
+top_window() {
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1
+    else
+        local window
+        for window in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+            if window_is_viewable "$window"; then
+                echo "$window"
+                return
+            fi
+        done
+    fi
+}
+is_on_top() {
+    [ "$(top_window)" = "$(printf '0x%x' "$1")" ]
+}
+
+# Whether WINDOW holds the input focus: the active window under a window manager, the X
+# input focus without one.
+has_focus() {
+    local focused
+    focused=$(xdotool getactivewindow 2>/dev/null || xdotool getwindowfocus)
+    [ "$focused" = "$1" ]
+}
+
+# check_hand_over HOW [CODE]: the running window is first minimised or covered by another
+# window; a second start, with CODE or with none, ends at once with code 0 and no window of
+# its own, and the first window comes back on top, with the input focus, showing CODE's
+# reading (or, without CODE, the introduction it had). Without a window manager nothing
+# can minimise a window, so the case is told as passed without that step.
+check_hand_over() {
+    start_and_wait
+    local first=$PROGRAM_PID
+    read_result_box
+    local before=$BOX
+    case "$1" in
+        minimised)
+            if [ "$TESSARYN_WM" = none ]; then
+                echo "no window manager: nothing can minimise the window" >&2
+                return 0
+            fi
+            xdotool windowminimize "$MAIN_WINDOW"
+            wait_until window_is_hidden "$MAIN_WINDOW" || fail "the window did not minimise"
+            ;;
+        covered)
+            xmessage -name tessaryn-cover -geometry 1280x1024+0+0 cover 2>/dev/null &
+            echo $! >>"$CASE_DIR/pids"
+            local cover
+            wait_until xdotool search --onlyvisible --classname tessaryn-cover >/dev/null ||
+                fail "the covering window did not appear"
+            cover=$(xdotool search --onlyvisible --classname tessaryn-cover | head -n 1)
+            wait_until is_on_top "$cover" || fail "the covering window $cover is not on top: $(top_window)"
+            xdotool windowfocus --sync "$cover"
+            ;;
+    esac
+    if [ $# -ge 2 ]; then start_with "$2"; else start_with; fi
+    exits_with "$PROGRAM_PID" 0
+    [ -z "$(program_windows "$PROGRAM_PID")" ] || fail "the second copy showed a window"
+    wait_until window_is_viewable "$MAIN_WINDOW" || fail "the window did not come back"
+    wait_until is_on_top "$MAIN_WINDOW" || fail "the window is not on top: $(top_window)"
+    wait_until has_focus "$MAIN_WINDOW" || fail "the window did not get the input focus"
+    PROGRAM_PID=$first
+    read_result_box
+    local expected=$before
+    [ $# -lt 2 ] || expected=$(reading_text "$2")
+    [ "$BOX" = "$expected" ] || fail "the box does not show ${2:-the introduction}: $BOX"
+}
+
+# send_raw HOLD BYTES: writes BYTES (printf escapes) to the running copy's channel as any
+# program of the user's could, then holds the connection open for HOLD seconds.
+send_raw() {
+    python3 - "$XDG_RUNTIME_DIR/title.hand-over" "$1" "$2" <<'PY' &
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+try:
+    s.sendall(sys.argv[3].encode().decode("unicode_escape").encode("latin-1"))
+except OSError:  # the program stops reading an oversized message and closes
+    pass
+time.sleep(float(sys.argv[2]))
+PY
+    echo $! >>"$CASE_DIR/pids"
+}
+
+# Hostile and broken messages on the channel change nothing and hold nothing up: a
+# second start right after them is still followed.
+check_hostile_message() {
+    start_and_wait
+    local first=$PROGRAM_PID
+    read_result_box
+    local before=$BOX
+    send_raw 0 'code oxoxo'
+    send_raw 0 'code OXOXO\n'
+    send_raw 0 'code ../..\n'
+    send_raw 0 "$(head -c 100000 /dev/zero | tr '\0' o)"
+    send_raw 30 'code ox'
+    sleep 0.5
+    PROGRAM_PID=$first
+    read_result_box
+    [ "$BOX" = "$before" ] || fail "a bad message changed the box: $BOX"
+    has_one_window "$first" || fail "the window is gone or an error box showed"
+    start_with ooooo
+    exits_with "$PROGRAM_PID" 0
+    PROGRAM_PID=$first
+    read_result_box
+    [ "$BOX" = "$(reading_text ooooo)" ] || fail "a good start after them was not followed"
+}
+
+# check_started_elsewhere CODE: the installed program started from a folder without
+# readings, as from a terminal in the home folder, finds them in the installed readings
+# folder through XDG_DATA_DIRS (the root's): CODE's from the command line, then the last
+# code chosen with the keyboard.
+check_started_elsewhere() {
+    mkdir -p "$CASE_DIR/home"
+    (cd "$CASE_DIR/home" && exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" \
+        XDG_DATA_HOME="$CASE_DIR/home/.local/share" XDG_DATA_DIRS="$ROOT/usr/share" tessaryn "$1") \
+        </dev/null >>"$CASE_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
+    wait_for_main_window "$PROGRAM_PID"
+    read_result_box
+    [ "$BOX" = "$(reading_text "$1")" ] || fail "the box does not show $1.txt: $BOX"
+    choose_code 'key End'
+    read_result_box
+    [ "$BOX" = "$(reading_text ooooo)" ] || fail "the box does not show ooooo.txt: $BOX"
 }
 
 end_case() {

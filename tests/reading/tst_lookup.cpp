@@ -1,5 +1,6 @@
 // The lookup as the user meets it: choosing a code in the real window's list shows that
-// code's reading file from the working directory, or one error and an empty box.
+// code's reading file from the working directory, else from the installed readings
+// folder, or one error and an empty box.
 
 #include "FingerprintCodes.h"
 #include "FormInTemporaryDirectory.h"
@@ -16,6 +17,7 @@ class LookupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -25,6 +27,8 @@ private slots:
     void emptyFileGivesEmptyBoxAndNoError();
     void missingFileGivesOneErrorAndAnEmptyBox();
     void eachArrowKeyStepRunsOneLookup();
+    void installedReadingsComeSecond_data();
+    void installedReadingsComeSecond();
 
 private:
     TestApplication &application() { return TestApplication::instance(); }
@@ -35,7 +39,21 @@ private:
     void choose(const QString &entry);
 
     std::unique_ptr<FormInTemporaryDirectory> m_window;
+    // The XDG data directories the lookup sees: the user's own and the system's.
+    QTemporaryDir m_data;
 };
+
+// Nothing installed on this machine may answer a lookup: the data directories are the
+// test's own, the first of the system's lacking the readings folder, the second holding it.
+void LookupTest::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    for (const char *folder : {"home", "usr/share/tessaryn/readings"})
+        QVERIFY(QDir(m_data.path()).mkpath(QString::fromLatin1(folder)));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_data.filePath(QStringLiteral("usr/local")) + u':' +
+                                               m_data.filePath(QStringLiteral("usr/share"))));
+}
 
 void LookupTest::init()
 {
@@ -153,6 +171,55 @@ void LookupTest::eachArrowKeyStepRunsOneLookup()
         pressKey(Qt::Key_Down);
     QCOMPARE(form()->ComboBox->currentIndex(), 3);
     QCOMPARE(application().takeErrors().size(), 3);
+}
+
+void LookupTest::installedReadingsComeSecond_data()
+{
+    QTest::addColumn<QString>("here");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("here only") << QStringLiteral("file") << false << QStringLiteral("here");
+    QTest::newRow("installed only") << QString() << true << QStringLiteral("installed");
+    QTest::newRow("here comes first") << QStringLiteral("file") << true << QStringLiteral("here");
+    // Anything under the name here is the user's: its error is shown, not the installed one.
+    QTest::newRow("folder here") << QStringLiteral("folder") << true << QString();
+    QTest::newRow("dangling link here") << QStringLiteral("link") << true << QString();
+    QTest::newRow("neither") << QString() << false << QString();
+}
+
+void LookupTest::installedReadingsComeSecond()
+{
+    QFETCH(QString, here);
+    QFETCH(bool, installed);
+    QFETCH(QString, shown);
+    const QString code = QStringLiteral("xooxo");
+    const QString installedFile =
+        m_data.filePath(QStringLiteral("usr/share/tessaryn/readings/xooxo.txt"));
+    if (here == QLatin1String("file"))
+        writeReading(code, "here");
+    if (here == QLatin1String("folder"))
+        QVERIFY(QDir(m_window->path()).mkdir(QStringLiteral("xooxo.txt")));
+    if (here == QLatin1String("link"))
+        QVERIFY(QFile::link(QStringLiteral("nowhere.txt"), m_window->filePath(code + ".txt")));
+    QFile::remove(installedFile);
+    if (installed) {
+        QFile file(installedFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("installed");
+    }
+
+    choose(code);
+
+    QCOMPARE(form()->Memo_show->toPlainText(), shown);
+    const QStringList errors = application().takeErrors();
+    if (shown.isEmpty()) {
+        QCOMPARE(errors.size(), 1);
+        const QString hereFile = QDir(m_window->path()).filePath(QStringLiteral("xooxo.txt"));
+        QVERIFY2(errors.first().contains(u'“' + hereFile + u'”'), qPrintable(errors.first()));
+    } else {
+        QCOMPARE(errors, QStringList());
+    }
 }
 
 TESSARYN_TEST_MAIN(LookupTest)

@@ -1,0 +1,39 @@
+#pragma once
+
+// What a new start asks of the copy that already runs: choose a code and come to the front,
+// or only come to the front. The program takes one command-line argument, a code, so that
+// another program (the recognition window, a launcher, a script) can open a reading
+// directly; the same request then travels to a running copy as one short message.
+//
+// On the command line, the code must be the only argument and exactly one of the 32 codes
+// as the list spells them (lowercase); anything else is ignored as if there were no
+// argument, so a mistyped start still opens the window as a plain start does.
+//
+// On the channel, a message is "raise\n" or "code " + the code + "\n", and the sender
+// closes its end after it. Only a whole message of exactly that form counts; anything
+// else, a part of one or more than the longest message, is thrown away.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct HandOverRequest {
+    // The code to choose; empty to only bring the window to the front.
+    QString code;
+
+    bool operator==(const HandOverRequest &) const = default;
+};
+
+// No message is longer; a sender that writes more is not one of ours.
+inline constexpr qsizetype MaxHandOverMessageSize = 11;
+
+// The request a start with these arguments (the program's name left out) makes.
+HandOverRequest requestFromArguments(const QStringList &arguments);
+
+QByteArray encodeHandOver(const HandOverRequest &request);
+
+// The request a whole received message holds, or nothing when it is not one.
+std::optional<HandOverRequest> decodeHandOver(QByteArrayView message);
