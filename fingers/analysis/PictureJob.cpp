@@ -1,0 +1,113 @@
+#include "PictureJob.h"
+
+#include "ChineseReason.h"
+#include "Overlay.h"
+#include "PictureFile.h"
+#include "PrintAnalysis.h"
+#include "UnreadablePicture.h"
+
+#include <QFile>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <new>
+
+namespace fingers {
+
+namespace {
+
+cv::Mat greyFromImage(const QImage &image)
+{
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        throw classify::UnreadablePicture("the picture has no pixels (0×0)");
+    if (std::uint64_t(image.width()) * std::uint64_t(image.height()) > classify::MaxPixels)
+        throw classify::UnreadablePicture("more than the 100 megapixels taken");
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                   std::size_t(grey.bytesPerLine()))
+        .clone();
+}
+
+cv::Mat decode(const PictureRequest &request)
+{
+    if (!request.grey.empty())
+        return request.grey;
+    if (!request.image.isNull())
+        return greyFromImage(request.image);
+    // The reader's file name is bytes; Qt's is the user's text.
+    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString());
+}
+
+cv::Mat turned(const cv::Mat &grey, int quarterTurns)
+{
+    static const cv::RotateFlags flags[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                            cv::ROTATE_90_COUNTERCLOCKWISE};
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0)
+        return grey;
+    cv::Mat result;
+    cv::rotate(grey, result, flags[turns - 1]);
+    return result;
+}
+
+QImage shownOverlay(const cv::Mat &part, const classify::PrintAnalysis &analysis)
+{
+    cv::Mat overlay = classify::drawOverlay(part, analysis);
+    const double scale = std::min(1.0, double(ShownSide) / std::max(overlay.cols, overlay.rows));
+    if (scale < 1.0)
+        cv::resize(overlay, overlay, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::cvtColor(overlay, overlay, cv::COLOR_BGR2RGB);
+    return QImage(overlay.data, overlay.cols, overlay.rows, int(overlay.step),
+                  QImage::Format_RGB888)
+        .copy();
+}
+
+Call callOf(classify::Pattern pattern)
+{
+    switch (pattern) {
+    case classify::Pattern::Whorl:
+        return Call::Whorl;
+    case classify::Pattern::Loop:
+        return Call::Loop;
+    case classify::Pattern::Arch:
+        return Call::Arch;
+    case classify::Pattern::Unsure:
+        break;
+    }
+    return Call::Unsure;
+}
+
+} // namespace
+
+PictureResult runPictureJob(const PictureRequest &request)
+{
+    PictureResult result;
+    try {
+        result.grey = decode(request);
+        const cv::Mat whole = turned(result.grey, request.quarterTurns);
+        result.turnedSize = QSize(whole.cols, whole.rows);
+        const QRect box = request.box.intersected(QRect(0, 0, whole.cols, whole.rows));
+        const cv::Mat part =
+            box.isEmpty() ? whole : whole(cv::Rect(box.x(), box.y(), box.width(), box.height()));
+        const classify::PrintAnalysis analysis = classify::analysePrint(part);
+        result.finding.call = callOf(analysis.pattern);
+        result.finding.confidence = analysis.confidence;
+        result.finding.cores = int(analysis.cores.size());
+        result.finding.deltas = int(analysis.deltas.size());
+        result.finding.printFound =
+            !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
+        result.overlay = shownOverlay(part, analysis);
+    } catch (const classify::UnreadablePicture &e) {
+        result.failure = chineseReason(e.what());
+    } catch (const std::bad_alloc &) {
+        result.failure = chineseReason("memory");
+    } catch (const std::exception &e) {
+        result.failure = chineseReason(e.what());
+    }
+    if (!result.failure.isEmpty())
+        result = PictureResult{result.failure, {}, {}, {}, {}};
+    return result;
+}
+
+} // namespace fingers

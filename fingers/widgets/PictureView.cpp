@@ -1,0 +1,175 @@
+#include "PictureView.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace fingers {
+
+namespace {
+
+// A box smaller than this is a click, not a box.
+constexpr int MinBoxSide = 12;
+
+} // namespace
+
+PictureView::PictureView(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(150, 170);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize PictureView::sizeHint() const
+{
+    return {180, 210};
+}
+
+void PictureView::showEmpty()
+{
+    m_mode = Mode::Empty;
+    m_picture = {};
+    update();
+}
+
+void PictureView::showBusy()
+{
+    m_mode = Mode::Busy;
+    update();
+}
+
+void PictureView::showPicture(const QImage &overlay)
+{
+    m_mode = Mode::Picture;
+    m_picture = overlay;
+    setCursor(Qt::CrossCursor);
+    update();
+}
+
+void PictureView::showFailure(const QString &reason)
+{
+    m_mode = Mode::Failure;
+    m_picture = {};
+    m_failure = reason;
+    setCursor(Qt::PointingHandCursor);
+    update();
+}
+
+QRect PictureView::pictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    const QSize shown =
+        m_picture.size().scaled(rect().adjusted(4, 4, -4, -4).size(), Qt::KeepAspectRatio);
+    QRect area(QPoint(), shown);
+    area.moveCenter(rect().center());
+    return area;
+}
+
+void PictureView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), palette().base());
+    if (!m_picture.isNull())
+        painter.drawImage(pictureRect(), m_picture);
+
+    QString text;
+    switch (m_mode) {
+    case Mode::Empty:
+        text = QStringLiteral("把图片拖到这里\n或点击选择\n或按 Ctrl+V 粘贴");
+        break;
+    case Mode::Busy:
+        text = QStringLiteral("正在识别…");
+        break;
+    case Mode::Failure:
+        text = m_failure + QStringLiteral("\n\n点击换一张图片");
+        break;
+    case Mode::Picture:
+        break;
+    }
+    if (!text.isEmpty()) {
+        if (m_mode == Mode::Busy)
+            painter.fillRect(rect(), QColor(255, 255, 255, 170));
+        painter.setPen(m_mode == Mode::Failure ? QColor(190, 20, 20) : palette().text().color());
+        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, text);
+    }
+    if (!m_box.isNull()) {
+        painter.setPen(QPen(QColor(255, 200, 0), 2, Qt::DashLine));
+        painter.drawRect(m_box);
+    }
+    painter.setPen(palette().mid().color());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void PictureView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = event->position().toPoint();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || m_mode != Mode::Picture)
+        return;
+    m_box = QRect(*m_pressed, event->position().toPoint()).normalized() & pictureRect();
+    update();
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    const QRect box = m_box;
+    m_pressed.reset();
+    m_box = {};
+    update();
+    if (box.width() < MinBoxSide || box.height() < MinBoxSide) {
+        emit openRequested();
+        return;
+    }
+    const QRectF area = pictureRect();
+    emit boxDrawn(QRectF((box.x() - area.x()) / area.width(), (box.y() - area.y()) / area.height(),
+                         box.width() / area.width(), box.height() / area.height()));
+}
+
+void PictureView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit openRequested();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PictureView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasImage())
+        event->acceptProposedAction();
+}
+
+void PictureView::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    emit dropped(event->mimeData());
+}
+
+} // namespace fingers

@@ -1,0 +1,54 @@
+#pragma once
+// A slot's picture: the overlay scaled to fit, a busy sign while the classifier works, a
+// prompt when empty and the reason when the picture failed. It takes dropped files and
+// images, opens the file dialog on a click or Enter/Space, and lets the user draw a box
+// round the fingertip with the mouse.
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+class QMimeData;
+
+namespace fingers {
+
+class PictureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureView(QWidget *parent = nullptr);
+
+    void showEmpty();
+    void showBusy();
+    void showPicture(const QImage &overlay);
+    void showFailure(const QString &reason);
+
+    QSize sizeHint() const override;
+
+signals:
+    void openRequested();
+    void dropped(const QMimeData *data);
+    // A box the user drew, in fractions (0..1) of the shown picture.
+    void boxDrawn(const QRectF &fraction);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QRect pictureRect() const;
+
+    enum class Mode { Empty, Busy, Picture, Failure } m_mode = Mode::Empty;
+    QImage m_picture;
+    QString m_failure;
+    std::optional<QPoint> m_pressed;
+    QRect m_box;
+};
+
+} // namespace fingers
