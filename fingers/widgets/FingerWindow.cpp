@@ -105,6 +105,7 @@ FingerWindow::FingerWindow(QWidget *parent)
     auto *pasteKey = new QShortcut(QKeySequence::Paste, this);
     connect(pasteKey, &QShortcut::activated, this, &FingerWindow::paste);
     handChanged();
+    codeChanged();
 }
 
 QString FingerWindow::code() const

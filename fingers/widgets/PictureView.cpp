@@ -54,11 +54,10 @@ void PictureView::showPicture(const QImage &overlay)
     update();
 }
 
-void PictureView::showFailure(const QString &reason)
+void PictureView::showFailure()
 {
     m_mode = Mode::Failure;
     m_picture = {};
-    m_failure = reason;
     setCursor(Qt::PointingHandCursor);
     update();
 }
@@ -91,7 +90,7 @@ void PictureView::paintEvent(QPaintEvent *)
         text = QStringLiteral("正在识别…");
         break;
     case Mode::Failure:
-        text = m_failure + QStringLiteral("\n\n点击换一张图片");
+        text = QStringLiteral("这张图片无法识别\n\n点击换一张图片");
         break;
     case Mode::Picture:
         break;

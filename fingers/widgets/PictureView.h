@@ -1,6 +1,6 @@
 #pragma once
 // A slot's picture: the overlay scaled to fit, a busy sign while the classifier works, a
-// prompt when empty and the reason when the picture failed. It takes dropped files and
+// prompt when empty and a word when the picture failed. It takes dropped files and
 // images, opens the file dialog on a click or Enter/Space, and lets the user draw a box
 // round the fingertip with the mouse.
 
@@ -22,7 +22,8 @@ public:
     void showEmpty();
     void showBusy();
     void showPicture(const QImage &overlay);
-    void showFailure(const QString &reason);
+    // The reason is the slot's to show, beside the picture.
+    void showFailure();
 
     QSize sizeHint() const override;
 
@@ -46,7 +47,6 @@ private:
 
     enum class Mode { Empty, Busy, Picture, Failure } m_mode = Mode::Empty;
     QImage m_picture;
-    QString m_failure;
     std::optional<QPoint> m_pressed;
     QRect m_box;
 };

@@ -201,7 +201,7 @@ void SlotWidget::finished(int generation, const PictureResult &result)
         m_view->showPicture(result.overlay);
     } else {
         m_grey.release();
-        m_view->showFailure(result.failure);
+        m_view->showFailure();
     }
     refresh();
     emit changed();
