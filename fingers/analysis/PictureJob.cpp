@@ -51,12 +51,24 @@ cv::Mat turned(const cv::Mat &grey, int quarterTurns)
     return result;
 }
 
-QImage shownOverlay(const cv::Mat &part, const classify::PrintAnalysis &analysis)
+// The overlay is drawn at the size it is shown, not at the photo's: on a 12-megapixel
+// photo, drawing first and shrinking after took longer than the analysis itself.
+QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
 {
-    cv::Mat overlay = classify::drawOverlay(part, analysis);
-    const double scale = std::min(1.0, double(ShownSide) / std::max(overlay.cols, overlay.rows));
-    if (scale < 1.0)
-        cv::resize(overlay, overlay, cv::Size(), scale, scale, cv::INTER_AREA);
+    const double scale = std::min(1.0, double(ShownSide) / std::max(part.cols, part.rows));
+    cv::Mat shown = part;
+    if (scale < 1.0) {
+        cv::resize(part, shown, cv::Size(), scale, scale, cv::INTER_AREA);
+        if (!analysis.foreground.empty())
+            cv::resize(analysis.foreground, analysis.foreground, shown.size(), 0, 0,
+                       cv::INTER_NEAREST);
+        for (cv::Point2f &core : analysis.cores)
+            core *= scale;
+        for (cv::Point2f &delta : analysis.deltas)
+            delta *= scale;
+        analysis.cellSize *= scale;
+    }
+    cv::Mat overlay = classify::drawOverlay(shown, analysis);
     cv::cvtColor(overlay, overlay, cv::COLOR_BGR2RGB);
     return QImage(overlay.data, overlay.cols, overlay.rows, int(overlay.step),
                   QImage::Format_RGB888)
