@@ -39,12 +39,12 @@ QStringList localFiles(const QMimeData *data)
 } // namespace
 
 FingerWindow::FingerWindow(QWidget *parent)
-    : QWidget(parent)
-    , m_man(new QRadioButton(QStringLiteral("男 (左手)"), this))
-    , m_woman(new QRadioButton(QStringLiteral("女 (右手)"), this))
-    , m_code(new QLabel(this))
-    , m_codeHint(new QLabel(this))
-    , m_showReading(new QPushButton(QStringLiteral("查看解读"), this))
+    : QMainWindow(parent)
+    , m_man(new QRadioButton(QStringLiteral("男 (左手)")))
+    , m_woman(new QRadioButton(QStringLiteral("女 (右手)")))
+    , m_code(new QLabel)
+    , m_codeHint(new QLabel)
+    , m_showReading(new QPushButton(QStringLiteral("查看解读(&R)")))
 {
     setWindowTitle(QStringLiteral("Tessaryn指纹识别"));
     setAcceptDrops(true);
@@ -95,7 +95,9 @@ FingerWindow::FingerWindow(QWidget *parent)
     bottom->addWidget(m_codeHint, 1);
     bottom->addWidget(m_showReading);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addLayout(slotRow, 1);
     layout->addLayout(bottom);

@@ -4,7 +4,7 @@
 
 #include "HandCode.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 
@@ -17,7 +17,8 @@ namespace fingers {
 
 class SlotWidget;
 
-class FingerWindow : public QWidget {
+// A main window, so that screen readers see a frame.
+class FingerWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit FingerWindow(QWidget *parent = nullptr);

@@ -19,10 +19,9 @@ namespace fingers {
 
 namespace {
 
-QPushButton *smallButton(const QString &text, const QString &name, QWidget *parent)
+QPushButton *smallButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setAccessibleName(name);
     button->setAutoDefault(false);
     return button;
 }
@@ -36,13 +35,12 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     , m_call(new QLabel(this))
     , m_confidence(new QLabel(this))
     , m_advice(new QLabel(this))
-    , m_turnLeft(smallButton(QStringLiteral("↺ 左转"), finger + QStringLiteral("向左转"), this))
-    , m_turnRight(smallButton(QStringLiteral("右转 ↻"), finger + QStringLiteral("向右转"), this))
-    , m_whole(smallButton(QStringLiteral("整张图片"), finger + QStringLiteral("取消框选"), this))
-    , m_whorl(smallButton(QStringLiteral("定为斗"), finger + QStringLiteral("定为斗"), this))
-    , m_loop(smallButton(QStringLiteral("定为簸箕"), finger + QStringLiteral("定为簸箕"), this))
-    , m_automatic(
-          smallButton(QStringLiteral("用识别结果"), finger + QStringLiteral("用识别结果"), this))
+    , m_turnLeft(smallButton(QStringLiteral("↺ 左转"), this))
+    , m_turnRight(smallButton(QStringLiteral("右转 ↻"), this))
+    , m_whole(smallButton(QStringLiteral("整张图片"), this))
+    , m_whorl(smallButton(QStringLiteral("定为斗"), this))
+    , m_loop(smallButton(QStringLiteral("定为簸箕"), this))
+    , m_automatic(smallButton(QStringLiteral("用识别结果"), this))
 {
     QFont callFont = m_call->font();
     callFont.setPointSizeF(callFont.pointSizeF() * 1.5);
@@ -224,7 +222,15 @@ void SlotWidget::refresh()
     m_advice->setText(m_state.advice());
     m_advice->setStyleSheet(picture == PictureState::Failed ? QStringLiteral("color: #b01010;")
                                                             : QString());
-    m_view->setAccessibleName(m_hand + m_finger + QStringLiteral("的照片"));
+    // Screen readers name each control with its finger, e.g. 左手拇指定为斗.
+    const QString finger = m_hand + m_finger;
+    m_view->setAccessibleName(finger + QStringLiteral("的照片"));
+    m_turnLeft->setAccessibleName(finger + QStringLiteral("向左转"));
+    m_turnRight->setAccessibleName(finger + QStringLiteral("向右转"));
+    m_whole->setAccessibleName(finger + QStringLiteral("取消框选"));
+    m_whorl->setAccessibleName(finger + QStringLiteral("定为斗"));
+    m_loop->setAccessibleName(finger + QStringLiteral("定为簸箕"));
+    m_automatic->setAccessibleName(finger + QStringLiteral("用识别结果"));
     m_view->setAccessibleDescription(
         picture == PictureState::Failed
             ? m_state.failure()

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(window.slot(0)->callDescription(),
                  QStringLiteral("左手拇指 结果：斗 (o)，很有把握"));
 
-        QPushButton *setWhorl = button(window, QStringLiteral("小指定为斗"));
+        QPushButton *setWhorl = button(window, QStringLiteral("左手小指定为斗"));
         QVERIFY(setWhorl);
         QTest::mouseClick(setWhorl, Qt::LeftButton);
         QCOMPARE(window.code(), QStringLiteral("oxoxo"));
