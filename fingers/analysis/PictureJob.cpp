@@ -90,6 +90,14 @@ Call callOf(classify::Pattern pattern)
     return Call::Unsure;
 }
 
+QList<QPointF> fractions(const std::vector<cv::Point2f> &points, const cv::Mat &picture)
+{
+    QList<QPointF> result;
+    for (const cv::Point2f &point : points)
+        result << QPointF(point.x / picture.cols, point.y / picture.rows);
+    return result;
+}
+
 } // namespace
 
 PictureResult runPictureJob(const PictureRequest &request)
@@ -110,6 +118,8 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.finding.printFound =
             !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
         result.overlay = shownOverlay(part, analysis);
+        result.cores = fractions(analysis.cores, part);
+        result.deltas = fractions(analysis.deltas, part);
     } catch (const classify::UnreadablePicture &e) {
         result.failure = chineseReason(e.what());
     } catch (const std::bad_alloc &) {
@@ -118,7 +128,7 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.failure = chineseReason(e.what());
     }
     if (!result.failure.isEmpty())
-        result = PictureResult{result.failure, {}, {}, {}, {}};
+        result = PictureResult{result.failure, {}, {}, {}, {}, {}, {}};
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include "SlotState.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -28,6 +30,10 @@ struct PictureResult {
     cv::Mat grey;    // the decoded picture before turning, for the next job on it
     QSize turnedSize;
     QImage overlay; // the turned, boxed picture with the overlay, at most ShownSide a side
+    // Where the cores and deltas are, in fractions (0..1) of `overlay`, for markers drawn
+    // at the size the picture is shown.
+    QList<QPointF> cores;
+    QList<QPointF> deltas;
     Finding finding;
 };
 

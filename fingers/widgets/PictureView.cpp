@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 namespace fingers {
 
 namespace {
@@ -46,10 +48,13 @@ void PictureView::showBusy()
     update();
 }
 
-void PictureView::showPicture(const QImage &overlay)
+void PictureView::showPicture(const QImage &overlay, const QList<QPointF> &cores,
+                              const QList<QPointF> &deltas)
 {
     m_mode = Mode::Picture;
     m_picture = overlay;
+    m_cores = cores;
+    m_deltas = deltas;
     setCursor(Qt::CrossCursor);
     update();
 }
@@ -78,8 +83,10 @@ void PictureView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), palette().base());
-    if (!m_picture.isNull())
+    if (!m_picture.isNull()) {
         painter.drawImage(pictureRect(), m_picture);
+        paintMarkers(painter);
+    }
 
     QString text;
     switch (m_mode) {
@@ -113,6 +120,32 @@ void PictureView::paintEvent(QPaintEvent *)
         option.rect = rect().adjusted(2, 2, -2, -2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
+}
+
+// Red circles for cores, blue triangles for deltas, as the overlay and the advice have them.
+void PictureView::paintMarkers(QPainter &painter) const
+{
+    const QRectF area = pictureRect();
+    const double size = std::max(6.0, 0.06 * std::min(area.width(), area.height()));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const auto at = [&](const QPointF &fraction) {
+        return QPointF(area.x() + fraction.x() * area.width(),
+                       area.y() + fraction.y() * area.height());
+    };
+    painter.setPen(QPen(QColor(230, 40, 40), 2.5));
+    for (const QPointF &core : m_cores)
+        painter.drawEllipse(at(core), size, size);
+    painter.setPen(QPen(QColor(20, 120, 230), 2.5));
+    for (const QPointF &delta : m_deltas) {
+        const QPointF centre = at(delta);
+        const QPolygonF triangle{centre + QPointF(0, -size),
+                                 centre + QPointF(-0.87 * size, 0.5 * size),
+                                 centre + QPointF(0.87 * size, 0.5 * size)};
+        painter.drawPolygon(triangle);
+    }
+    painter.restore();
 }
 
 void PictureView::mousePressEvent(QMouseEvent *event)

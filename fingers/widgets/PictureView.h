@@ -5,6 +5,8 @@
 // round the fingertip with the mouse.
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 
@@ -21,7 +23,10 @@ public:
 
     void showEmpty();
     void showBusy();
-    void showPicture(const QImage &overlay);
+    // Cores and deltas in fractions of `overlay`: marked again at a size that stays
+    // visible however small the picture is shown.
+    void showPicture(const QImage &overlay, const QList<QPointF> &cores,
+                     const QList<QPointF> &deltas);
     // The reason is the slot's to show, beside the picture.
     void showFailure();
 
@@ -44,9 +49,12 @@ protected:
 
 private:
     QRect pictureRect() const;
+    void paintMarkers(QPainter &painter) const;
 
     enum class Mode { Empty, Busy, Picture, Failure } m_mode = Mode::Empty;
     QImage m_picture;
+    QList<QPointF> m_cores;
+    QList<QPointF> m_deltas;
     std::optional<QPoint> m_pressed;
     QRect m_box;
 };

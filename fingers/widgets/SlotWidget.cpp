@@ -196,7 +196,7 @@ void SlotWidget::finished(int generation, const PictureResult &result)
     if (result.failure.isEmpty()) {
         m_grey = result.grey;
         m_turnedSize = result.turnedSize;
-        m_view->showPicture(result.overlay);
+        m_view->showPicture(result.overlay, result.cores, result.deltas);
     } else {
         m_grey.release();
         m_view->showFailure();
