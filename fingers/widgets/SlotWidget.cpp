@@ -134,8 +134,6 @@ bool SlotWidget::loadMime(const QMimeData *data)
 
 void SlotWidget::openDialog()
 {
-    if (m_state.pictureState() == PictureState::Busy)
-        return;
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("选择%1%2的照片").arg(m_hand, m_finger), QString(), pictureFilter());
     if (!path.isEmpty())

@@ -174,6 +174,40 @@ private slots:
         QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
     }
 
+    // Tab walks the hand, then each slot from the thumb, then 查看解读; every stop has a
+    // name a screen reader can say.
+    void tabReachesEverySlotThenTheButton()
+    {
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const QString &finger : {"左手拇指", "左手食指", "左手中指", "左手无名指", "左手小指"})
+            button(window, finger + QStringLiteral("定为簸箕"))->click();
+        QStringList stops;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            const QString name = focus->accessibleName().isEmpty()
+                                     ? focus->property("text").toString()
+                                     : focus->accessibleName();
+            QVERIFY2(!name.isEmpty(), focus->metaObject()->className());
+            if (stops.contains(name))
+                break;
+            stops << name;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        const auto at = [&](const QString &name) { return stops.indexOf(name); };
+        QVERIFY2(at(QStringLiteral("左手拇指的照片")) >= 0, qPrintable(stops.join(u',')));
+        QVERIFY2(
+            at(QStringLiteral("左手拇指的照片")) < at(QStringLiteral("左手拇指定为斗")) &&
+                at(QStringLiteral("左手拇指定为斗")) < at(QStringLiteral("左手食指的照片")) &&
+                at(QStringLiteral("左手食指的照片")) < at(QStringLiteral("左手中指的照片")) &&
+                at(QStringLiteral("左手中指的照片")) < at(QStringLiteral("左手无名指的照片")) &&
+                at(QStringLiteral("左手无名指的照片")) < at(QStringLiteral("左手小指的照片")) &&
+                at(QStringLiteral("左手小指的照片")) < at(QStringLiteral("查看解读")),
+            qPrintable(stops.join(u',')));
+    }
+
     // Ctrl+V puts the clipboard's image into the first empty slot.
     void pasteFillsTheFirstEmptySlot()
     {
