@@ -1,10 +1,11 @@
 #pragma once
-// The command line of tessaryn-classify:
-//   tessaryn-classify [--overlay DIR] THUMB INDEX MIDDLE RING LITTLE
+// The command line of tessaryn-classify (manual/help.en.txt tells it to the user):
+//   tessaryn-classify [--overlay DIR] PICTURE...          one to five pictures
 //   tessaryn-classify --json [--overlay DIR] FILE...
-//   tessaryn-classify --help
-// Without --json the five pictures are the fingers of one hand from the thumb on, and the
-// answer is a code for the main window; with --json any number of pictures is fine.
+//   tessaryn-classify --help | --version
+// Without --json one to four pictures get an answer each in words; five are the fingers of
+// one hand from the thumb on, and the answer is a code for the main window. With --json any
+// number of pictures is fine.
 
 #include <optional>
 #include <stdexcept>
@@ -15,25 +16,27 @@ namespace classify {
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     bool json = false;
     std::optional<std::string> overlayDir;
     std::vector<std::string> files;
 };
 
-// A command line that makes no sense; what() says what is wrong with it.
+// A command line that makes no sense; what() says what is wrong with it, in the user's
+// language.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr int FingerCount = 5;
+inline constexpr std::size_t FingerCount = 5;
 
 // Throws UsageError.
 Arguments parseArguments(int argc, const char *const *argv);
 
-// One line that reminds of the two forms, for after a usage error.
-extern const char *const UsageHint;
+// One line that reminds of the forms, for after a usage error.
+const char *usageHint();
 // What --help prints.
-extern const char *const HelpText;
+const char *helpText();
 
 } // namespace classify

@@ -1,10 +1,12 @@
 #include "Classification.h"
 
+#include "Messages.h"
 #include "PictureFile.h"
 #include "UnreadablePicture.h"
 
 #include <opencv2/core/utils/logger.hpp>
 
+#include <cstdlib>
 #include <ctime>
 #include <new>
 
@@ -24,6 +26,44 @@ int silentErrorHandler(int, const char *, const char *, const char *, int, void 
     return 0;
 }
 
+// The tests make the analysis fail this way, as running out of memory would.
+void failWhenTestsAsk()
+{
+    if (std::getenv("TESSARYN_CLASSIFY_TEST_FAIL_ANALYSIS"))
+        throw std::bad_alloc();
+}
+
+std::optional<std::string> analyse(Classification &result)
+{
+    try {
+        failWhenTestsAsk();
+        result.analysis = analysePrint(result.grey);
+    } catch (const std::bad_alloc &) {
+        return tr("the analysis failed: not enough memory");
+    } catch (const cv::Exception &e) {
+        return tr("the analysis failed: {1}", {e.err});
+    } catch (const std::exception &e) {
+        return tr("the analysis failed: {1}", {e.what()});
+    }
+    if (result.analysis.foreground.empty() || cv::countNonZero(result.analysis.foreground) == 0)
+        result.note = tr("no fingerprint found in the picture");
+    return std::nullopt;
+}
+
+std::optional<std::string> read(Classification &result)
+{
+    try {
+        result.grey = loadGreyPicture(result.file, &result.warnings);
+    } catch (const UnreadablePicture &e) {
+        return e.what();
+    } catch (const std::bad_alloc &) {
+        return tr("not enough memory to decode the picture");
+    } catch (const cv::Exception &e) {
+        return tr("the picture could not be decoded: {1}", {e.err});
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void setUpOpenCv()
@@ -38,20 +78,9 @@ Classification classifyPicture(const std::string &file)
     Classification result;
     result.file = file;
     const double start = cpuSeconds();
-    try {
-        result.grey = loadGreyPicture(file);
-        result.analysis = analysePrint(result.grey);
-        if (result.analysis.foreground.empty() || cv::countNonZero(result.analysis.foreground) == 0)
-            result.note = "no fingerprint found in the picture";
-    } catch (const UnreadablePicture &e) {
-        result.error = e.what();
-    } catch (const cv::Exception &e) {
-        result.error = "the picture could not be read: " + e.err;
-    } catch (const std::bad_alloc &) {
-        result.error = "not enough memory for the picture";
-    } catch (const std::exception &e) {
-        result.error = e.what();
-    }
+    result.error = read(result);
+    if (!result.error)
+        result.error = analyse(result);
     if (result.error) {
         result.note.reset();
         result.grey.release();

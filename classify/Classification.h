@@ -1,5 +1,7 @@
 #pragma once
 // One picture through the whole program: read, decode, analyse, timed in CPU seconds.
+// A picture that cannot be read and an analysis that fails are both errors: neither is
+// ever passed off as a picture without a print.
 
 #include "PrintAnalysis.h"
 
@@ -7,14 +9,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace classify {
 
 struct Classification {
     std::string file;
-    std::optional<std::string> error; // why the picture could not be read; then nothing else
-    std::optional<std::string> note;  // a read picture that holds no print says so here
-    cv::Mat grey;                     // the decoded picture, for the overlay
+    std::optional<std::string> error;  // why it could not be read or analysed; then nothing else
+    std::optional<std::string> note;   // a read picture that holds no print says so here
+    std::vector<std::string> warnings; // the decoder's, about a picture it could still read
+    cv::Mat grey;                      // the decoded picture, for the overlay
     PrintAnalysis analysis;
     double seconds = 0; // CPU time of reading, decoding and analysing
 };

@@ -2,17 +2,17 @@
 
 #include "PatternNames.h"
 
-#include <cstdio>
+#include <array>
 
 namespace classify {
 
 namespace {
 
-const std::array<const char *, FingerCount> FingerNames = {"拇指", "食指", "中指", "无名指",
-                                                           "小指"};
-const char *const NotRead = "未能读取";
+const std::array<const char *, FingerCount> FingerNames = {
+    translatable("thumb"), translatable("index finger"), translatable("middle finger"),
+    translatable("ring finger"), translatable("little finger")};
 
-// Pads Chinese text, two columns a character, to `columns`.
+// Pads text to `columns`, counting two columns for each character outside ASCII (Chinese).
 std::string padded(const std::string &text, std::size_t columns)
 {
     std::size_t width = 0;
@@ -23,23 +23,44 @@ std::string padded(const std::string &text, std::size_t columns)
     return text + std::string(width < columns ? columns - width : 0, ' ');
 }
 
-std::string fingerLine(const char *finger, const Classification &classification)
+// "whorl, sure"; "unsure" alone, since there is nothing to be sure of.
+std::string answerWords(const Classification &picture)
 {
-    std::string line = padded(finger, 8);
-    if (classification.error) {
-        line += padded(NotRead, 10) + "          ";
-    } else {
-        char confidence[32];
-        std::snprintf(confidence, sizeof confidence, "置信度 %.2f  ",
-                      classification.analysis.confidence);
-        line += padded(chineseName(classification.analysis.pattern), 10) + confidence;
+    if (picture.error)
+        return tr("could not be read");
+    const PrintAnalysis &analysis = picture.analysis;
+    if (analysis.pattern == Pattern::Unsure)
+        return displayName(analysis.pattern);
+    return tr("{1}, {2}", {displayName(analysis.pattern), confidenceWords(analysis.confidence)});
+}
+
+std::string handReport(const std::vector<Classification> &hand)
+{
+    std::string report;
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        report +=
+            padded(tr(FingerNames[i]), 15) + padded(answerWords(hand[i]), 22) + hand[i].file + '\n';
+    const std::string code = handCode(hand);
+    report += tr("Fingerprint code: {1}", {code}) + '\n';
+    std::string unjudged;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '?')
+            unjudged += (unjudged.empty() ? "" : tr(", ")) + std::string(tr(FingerNames[i]));
     }
-    return line + classification.file + '\n';
+    if (unjudged.empty())
+        report += tr("Choose {1} in the fingerprint list of the main window.", {code}) + '\n';
+    else
+        report += tr("? marks the fingers that could not be judged ({1}): look at each to see "
+                     "whether it is a whorl (o) or a loop (x), put that letter in place of the ?, "
+                     "then choose the code in the fingerprint list of the main window.",
+                     {unjudged}) +
+                  '\n';
+    return report;
 }
 
 } // namespace
 
-std::string handCode(const Hand &hand)
+std::string handCode(const std::vector<Classification> &hand)
 {
     std::string code;
     for (const Classification &finger : hand)
@@ -47,25 +68,13 @@ std::string handCode(const Hand &hand)
     return code;
 }
 
-std::string fingerReport(const Hand &hand)
+std::string wordsReport(const std::vector<Classification> &pictures)
 {
+    if (pictures.size() == FingerCount)
+        return handReport(pictures);
     std::string report;
-    for (std::size_t i = 0; i < hand.size(); ++i)
-        report += fingerLine(FingerNames[i], hand[i]);
-    const std::string code = handCode(hand);
-    report += "指纹编码：" + code + '\n';
-    std::string unjudged;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] == '?')
-            unjudged += (unjudged.empty() ? "" : "、") + std::string(FingerNames[i]);
-    }
-    if (unjudged.empty()) {
-        report += "请在主窗口的指纹列表中选择 " + code + "。\n";
-    } else {
-        report += "? 是没能判断的手指（" + unjudged +
-                  "）：请用眼睛看它是斗（o）还是簸箕（x），把 ? 换成这个字母，"
-                  "再在主窗口的指纹列表中选择编码。\n";
-    }
+    for (const Classification &picture : pictures)
+        report += tr("{1}: {2}", {picture.file, answerWords(picture)}) + '\n';
     return report;
 }
 

@@ -1,22 +1,20 @@
 #pragma once
-// The answer for one hand: a line per finger, then the five-letter code and what to do
-// with it in the main window.
+// The answers in words, for people: a line per picture, or for a whole hand a line per
+// finger, then the five-letter code and what to do with it in the main window.
 
 #include "Arguments.h"
 #include "Classification.h"
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace classify {
 
-using Hand = std::array<Classification, FingerCount>; // thumb to little finger
-
 // The code for the main window: o for a whorl, x for a loop, ? for anything else,
-// unreadable pictures included.
-std::string handCode(const Hand &hand);
+// unreadable pictures included. `hand` holds five pictures, thumb to little finger.
+std::string handCode(const std::vector<Classification> &hand);
 
-// Every line, each ending in a newline.
-std::string fingerReport(const Hand &hand);
+// Every line, each ending in a newline. Five pictures are read as a hand, fewer one by one.
+std::string wordsReport(const std::vector<Classification> &pictures);
 
 } // namespace classify

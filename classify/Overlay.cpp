@@ -1,16 +1,12 @@
 #include "Overlay.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include "PatternNames.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <stdexcept>
-#include <unistd.h>
+#include <cstdio>
 
 namespace classify {
 
@@ -75,57 +71,97 @@ void drawPoints(cv::Mat &picture, const PrintAnalysis &analysis, int thickness)
     }
 }
 
+// The answer and what the marks mean, in a dark box in the top left corner. Hershey fonts
+// have Latin letters only, so this is in English whatever the language.
+void drawLegend(cv::Mat &picture, const PrintAnalysis &analysis)
+{
+    char answer[64];
+    if (analysis.pattern == Pattern::Unsure)
+        std::snprintf(answer, sizeof answer, "unsure");
+    else
+        std::snprintf(answer, sizeof answer, "%s (%c), %s %.2f", englishName(analysis.pattern),
+                      codeLetter(analysis.pattern), englishConfidence(analysis.confidence),
+                      analysis.confidence);
+    struct Line {
+        const char *text;
+        enum { Answer, Area, Field, Core, Delta } mark;
+    };
+    const Line lines[] = {{answer, Line::Answer},
+                          {"print area", Line::Area},
+                          {"ridge flow", Line::Field},
+                          {"core", Line::Core},
+                          {"delta", Line::Delta}};
+
+    const double scale = std::clamp(std::min(picture.cols, picture.rows) / 900.0, 0.35, 2.0);
+    const int font = cv::FONT_HERSHEY_SIMPLEX;
+    const int weight = std::max(1, int(std::lround(scale * 1.5)));
+    const int lineHeight = int(std::lround(30 * scale));
+    const int markWidth = lineHeight;
+    const int margin = lineHeight / 3;
+    int textWidth = 0;
+    for (const Line &line : lines) {
+        int baseline = 0;
+        textWidth =
+            std::max(textWidth, cv::getTextSize(line.text, font, scale, weight, &baseline).width);
+    }
+    const cv::Rect box =
+        cv::Rect(0, 0, 3 * margin + markWidth + textWidth, 2 * margin + 5 * lineHeight) &
+        cv::Rect(0, 0, picture.cols, picture.rows);
+    cv::Mat boxed = picture(box);
+    boxed *= 0.25;
+
+    const int r = lineHeight / 3;
+    for (int i = 0; i < 5; ++i) {
+        const int middle = margin + i * lineHeight + lineHeight / 2;
+        const cv::Point centre(margin + markWidth / 2, middle);
+        switch (lines[i].mark) {
+        case Line::Answer:
+            break;
+        case Line::Area:
+            cv::line(picture, centre - cv::Point(r, 0), centre + cv::Point(r, 0), AreaColour,
+                     weight + 1, cv::LINE_AA);
+            break;
+        case Line::Field:
+            cv::line(picture, centre - cv::Point(r, -r / 2), centre + cv::Point(r, -r / 2),
+                     FieldColour, weight + 1, cv::LINE_AA);
+            break;
+        case Line::Core:
+            cv::circle(picture, centre, r, CoreColour, weight + 1, cv::LINE_AA);
+            break;
+        case Line::Delta:
+            cv::polylines(picture,
+                          std::vector<cv::Point>{centre + cv::Point(0, -r),
+                                                 centre + cv::Point(-r, r * 2 / 3),
+                                                 centre + cv::Point(r, r * 2 / 3)},
+                          true, DeltaColour, weight + 1, cv::LINE_AA);
+            break;
+        }
+        const int left = lines[i].mark == Line::Answer ? margin : 2 * margin + markWidth;
+        cv::putText(picture, lines[i].text, cv::Point(left, middle + lineHeight / 3), font, scale,
+                    cv::Scalar(255, 255, 255), weight, cv::LINE_AA);
+    }
+}
+
 } // namespace
 
-cv::Mat drawOverlay(const cv::Mat &grey, const PrintAnalysis &analysis)
+cv::Mat drawOverlay(const cv::Mat &input, const PrintAnalysis &analysis)
 {
     cv::Mat picture;
-    cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
-    const int thickness = std::max(1, std::min(grey.cols, grey.rows) / 500);
+    if (input.channels() == 1)
+        cv::cvtColor(input, picture, cv::COLOR_GRAY2BGR);
+    else
+        picture = input.clone();
+    const int thickness = std::max(1, std::min(input.cols, input.rows) / 500);
     cv::Mat area;
-    if (analysis.foreground.size() == grey.size() && analysis.foreground.type() == CV_8UC1) {
+    if (analysis.foreground.size() == input.size() && analysis.foreground.type() == CV_8UC1) {
         area = analysis.foreground;
         dimOutside(picture, area);
         drawArea(picture, area, thickness);
     }
     drawField(picture, analysis, area, thickness);
     drawPoints(picture, analysis, thickness);
+    drawLegend(picture, analysis);
     return picture;
-}
-
-std::string overlayPath(const std::string &dir, const std::string &input,
-                        std::set<std::string> &taken)
-{
-    const std::string stem = std::filesystem::path(input).stem().string();
-    std::string name = stem + ".overlay.png";
-    for (int n = 2; taken.contains(name); ++n)
-        name = stem + '-' + std::to_string(n) + ".overlay.png";
-    taken.insert(name);
-    return (std::filesystem::path(dir) / name).string();
-}
-
-void writePng(const cv::Mat &picture, const std::string &path)
-{
-    std::vector<unsigned char> bytes;
-    if (!cv::imencode(".png", picture, bytes))
-        throw std::runtime_error("PNG encoding failed");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::runtime_error(std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw std::runtime_error(std::strerror(error));
-        }
-        done += std::size_t(wrote);
-    }
-    if (::close(fd) != 0)
-        throw std::runtime_error(std::strerror(errno));
 }
 
 } // namespace classify

@@ -1,6 +1,8 @@
 #pragma once
-// The names of the four answers: for JSON, for people (in Chinese) and as a code letter.
+// The names of the four answers: for JSON, for people (in their language) and as a code
+// letter; and how sure an answer is, in words.
 
+#include "Messages.h"
 #include "PrintAnalysis.h"
 
 namespace classify {
@@ -20,19 +22,38 @@ inline const char *englishName(Pattern pattern)
     return "unsure";
 }
 
-inline const char *chineseName(Pattern pattern)
+// In the user's language: 斗, 簸箕, 弓形纹, 无法判断 in Chinese.
+inline const char *displayName(Pattern pattern)
 {
     switch (pattern) {
     case Pattern::Whorl:
-        return "斗";
+        return tr("whorl");
     case Pattern::Loop:
-        return "簸箕";
+        return tr("loop");
     case Pattern::Arch:
-        return "弓形纹";
+        return tr("arch");
     case Pattern::Unsure:
         break;
     }
-    return "无法判断";
+    return tr("unsure");
+}
+
+// Where the words for a confidence change.
+inline constexpr double SureFrom = 0.85;
+inline constexpr double FairlySureFrom = 0.65;
+
+// For the overlay, whose font has Latin letters only.
+inline const char *englishConfidence(double confidence)
+{
+    if (confidence >= SureFrom)
+        return translatable("sure");
+    return confidence >= FairlySureFrom ? translatable("fairly sure") : translatable("not sure");
+}
+
+// 很有把握, 比较有把握, 没把握 in Chinese.
+inline const char *confidenceWords(double confidence)
+{
+    return tr(englishConfidence(confidence));
 }
 
 // The main window's codes know only whorls and loops; anything else is for the user's eye.

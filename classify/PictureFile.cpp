@@ -1,12 +1,11 @@
 #include "PictureFile.h"
 
+#include "Messages.h"
+#include "PictureDecoders.h"
 #include "PictureHeader.h"
 #include "UnreadablePicture.h"
 
-#include <opencv2/imgcodecs.hpp>
-
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +25,7 @@ public:
         : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
     {
         if (m_fd < 0)
-            throw UnreadablePicture(std::strerror(errno));
+            throw UnreadablePicture(systemError(errno));
     }
     ~OpenFile() { ::close(m_fd); }
     OpenFile(const OpenFile &) = delete;
@@ -36,15 +35,15 @@ public:
     {
         struct stat status {};
         if (::fstat(m_fd, &status) != 0)
-            throw UnreadablePicture(std::strerror(errno));
+            throw UnreadablePicture(systemError(errno));
         if (S_ISDIR(status.st_mode))
-            throw UnreadablePicture("is a folder, not a picture");
+            throw UnreadablePicture(tr("is a folder, not a picture"));
         if (!S_ISREG(status.st_mode))
-            throw UnreadablePicture("not a regular file");
+            throw UnreadablePicture(tr("not a regular file"));
         if (status.st_size == 0)
-            throw UnreadablePicture("empty file");
+            throw UnreadablePicture(tr("empty file"));
         if (status.st_size > MaxFileBytes)
-            throw UnreadablePicture("file larger than 512 MiB");
+            throw UnreadablePicture(tr("file larger than 512 MiB"));
         std::vector<unsigned char> bytes(std::size_t(status.st_size));
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -52,14 +51,14 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                throw UnreadablePicture(std::strerror(errno));
+                throw UnreadablePicture(systemError(errno));
             if (got == 0)
                 break; // shrunk while being read
             done += std::size_t(got);
         }
         bytes.resize(done);
         if (bytes.empty())
-            throw UnreadablePicture("empty file");
+            throw UnreadablePicture(tr("empty file"));
         return bytes;
     }
 
@@ -67,57 +66,45 @@ private:
     int m_fd;
 };
 
-// While it lives, standard error goes nowhere. The decoders print their own complaints
-// about a damaged picture there (libpng, and OpenCV's decoding wrapper, which no error
-// handler reaches); the user gets our one-line reason instead.
-class QuietStandardError {
-public:
-    QuietStandardError()
-        : m_saved(::dup(STDERR_FILENO))
-    {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    ~QuietStandardError()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    QuietStandardError(const QuietStandardError &) = delete;
-    QuietStandardError &operator=(const QuietStandardError &) = delete;
-
-private:
-    int m_saved;
-};
-
-cv::Mat decodeGrey(const std::vector<unsigned char> &bytes)
+cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warnings)
 {
-    const QuietStandardError quiet;
-    return cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    const std::vector<unsigned char> bytes = OpenFile(path).readAll();
+    const PictureHeader header = readPictureHeader(bytes);
+    if (header.sizeKnown)
+        checkPixelCount(header.width, header.height);
+    Warnings said;
+    cv::Mat picture;
+    switch (header.format) {
+    case PictureFormat::Jpeg:
+        picture = decodeJpeg(bytes, grey, said);
+        break;
+    case PictureFormat::Png:
+        picture = decodePng(bytes, grey, said);
+        break;
+    case PictureFormat::Heif:
+        picture = decodeHeif(bytes, grey, said);
+        break;
+    case PictureFormat::Tiff:
+    case PictureFormat::Bmp:
+    case PictureFormat::Webp:
+        picture = decodeWithOpenCv(bytes, grey, said);
+        break;
+    }
+    if (warnings)
+        warnings->insert(warnings->end(), said.begin(), said.end());
+    return picture;
 }
 
 } // namespace
 
-cv::Mat loadGreyPicture(const std::string &path)
+cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings)
 {
-    const std::vector<unsigned char> bytes = OpenFile(path).readAll();
-    const PictureHeader header = readPictureHeader(bytes);
-    if (header.width == 0 || header.height == 0)
-        throw UnreadablePicture("the picture has no pixels (" + std::to_string(header.width) + "×" +
-                                std::to_string(header.height) + ")");
-    if (header.width * header.height > MaxPixels)
-        throw UnreadablePicture("the picture has " + std::to_string(header.width) + "×" +
-                                std::to_string(header.height) +
-                                " pixels, more than the 100 megapixels taken");
-    cv::Mat grey = decodeGrey(bytes);
-    if (grey.empty())
-        throw UnreadablePicture("damaged or cut short picture: it does not decode");
-    return grey;
+    return load(path, false, warnings);
+}
+
+cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings)
+{
+    return load(path, true, warnings);
 }
 
 } // namespace classify

@@ -1,18 +1,23 @@
 #pragma once
-// Reading one picture file into a grey image. The bytes are read here and decoded from
-// memory, so a file name of any bytes (spaces, Chinese) works, and the size in the header
-// is checked before decoding.
+// Reading one picture file: PNG, JPEG, TIFF, BMP, WebP or HEIC. The bytes are read here and
+// decoded from memory, so a file name of any bytes (spaces, Chinese) works, and the size in
+// the header is checked before decoding (PictureLimits.h).
+
+#include "PictureLimits.h"
 
 #include <opencv2/core.hpp>
 
 #include <string>
+#include <vector>
 
 namespace classify {
 
-// Pictures with more pixels than this are refused unread.
-inline constexpr std::uint64_t MaxPixels = 100'000'000;
+// For display: CV_8UC3 (BGR) for a colour picture, CV_8UC1 for a grey one. Throws
+// UnreadablePicture with the reason. The decoder's warnings about a picture it could still
+// read are added to `warnings` when given.
+cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings = nullptr);
 
-// CV_8UC1. Throws UnreadablePicture with the reason.
-cv::Mat loadGreyPicture(const std::string &path);
+// For the analysis: always CV_8UC1. Throws UnreadablePicture with the reason.
+cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings = nullptr);
 
 } // namespace classify

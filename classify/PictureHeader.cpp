@@ -1,5 +1,6 @@
 #include "PictureHeader.h"
 
+#include "Messages.h"
 #include "UnreadablePicture.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ bool startsWith(Bytes bytes, std::initializer_list<unsigned char> magic)
 
 [[noreturn]] void cutShort()
 {
-    throw UnreadablePicture("damaged picture: the header is cut short");
+    throw UnreadablePicture(tr("damaged picture: the header is cut short"));
 }
 
 // Reads an unsigned number of `size` bytes at `offset`, or throws when the bytes end first.
@@ -53,20 +54,20 @@ PictureHeader jpeg(Bytes bytes)
     std::size_t at = 2;
     for (;;) {
         if (number(bytes, at, 1, true) != 0xFF)
-            throw UnreadablePicture("damaged picture: no JPEG frame header");
+            throw UnreadablePicture(tr("damaged picture: no JPEG frame header"));
         while (number(bytes, at, 1, true) == 0xFF)
             ++at;
         const unsigned char marker = bytes[at++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue; // markers without a segment
         if (marker == 0xD9 || marker == 0xDA)
-            throw UnreadablePicture("damaged picture: no JPEG frame header");
+            throw UnreadablePicture(tr("damaged picture: no JPEG frame header"));
         if (isStartOfFrame(marker))
             return {PictureFormat::Jpeg, number(bytes, at + 5, 2, true),
                     number(bytes, at + 3, 2, true)};
         const std::uint32_t length = number(bytes, at, 2, true);
         if (length < 2)
-            throw UnreadablePicture("damaged picture: bad JPEG segment length");
+            throw UnreadablePicture(tr("damaged picture: bad JPEG segment length"));
         at += length;
     }
 }
@@ -85,13 +86,13 @@ PictureHeader tiff(Bytes bytes)
             continue;
         const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
         if (type != 3 && type != 4)
-            throw UnreadablePicture("damaged picture: bad TIFF size field");
+            throw UnreadablePicture(tr("damaged picture: bad TIFF size field"));
         const std::uint32_t value = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
         (tag == 256 ? width : height) = value;
         (tag == 256 ? haveWidth : haveHeight) = true;
     }
     if (!haveWidth || !haveHeight)
-        throw UnreadablePicture("damaged picture: the TIFF header has no size");
+        throw UnreadablePicture(tr("damaged picture: the TIFF header has no size"));
     return {PictureFormat::Tiff, width, height};
 }
 
@@ -103,10 +104,45 @@ PictureHeader bmp(Bytes bytes)
     const auto width = std::int32_t(number(bytes, 18, 4, false));
     const auto height = std::int32_t(number(bytes, 22, 4, false));
     if (width < 0)
-        throw UnreadablePicture("damaged picture: negative BMP width");
+        throw UnreadablePicture(tr("damaged picture: negative BMP width"));
     // A negative height means rows stored top down.
     return {PictureFormat::Bmp, std::uint64_t(width),
             height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height)};
+}
+
+// RIFF, then the first chunk: VP8 (lossy), VP8L (lossless) or VP8X (extended).
+PictureHeader webp(Bytes bytes)
+{
+    const std::uint32_t chunk = number(bytes, 12, 4, true);
+    if (chunk == 0x56503820) // "VP8 ": 14-bit sizes after the key frame's start code
+        return {PictureFormat::Webp, number(bytes, 26, 2, false) & 0x3FFF,
+                number(bytes, 28, 2, false) & 0x3FFF};
+    if (chunk == 0x5650384C) { // "VP8L": 14 bits each of width - 1 and height - 1
+        const std::uint32_t sizes = number(bytes, 21, 4, false);
+        return {PictureFormat::Webp, (sizes & 0x3FFF) + 1, ((sizes >> 14) & 0x3FFF) + 1};
+    }
+    if (chunk == 0x56503858) // "VP8X": 24 bits each of width - 1 and height - 1
+        return {PictureFormat::Webp, std::uint64_t(number(bytes, 24, 3, false)) + 1,
+                std::uint64_t(number(bytes, 27, 3, false)) + 1};
+    throw UnreadablePicture(tr("damaged picture: unknown WebP chunk"));
+}
+
+// An ISO media file whose brand is one of HEIF's still-picture brands.
+bool isHeif(Bytes bytes)
+{
+    if (!startsWith(bytes.subspan(std::min<std::size_t>(4, bytes.size())), {'f', 't', 'y', 'p'}) ||
+        bytes.size() < 12)
+        return false;
+    static constexpr std::array<std::array<unsigned char, 4>, 7> Brands = {{{'h', 'e', 'i', 'c'},
+                                                                            {'h', 'e', 'i', 'x'},
+                                                                            {'h', 'e', 'i', 'm'},
+                                                                            {'h', 'e', 'i', 's'},
+                                                                            {'m', 'i', 'f', '1'},
+                                                                            {'m', 's', 'f', '1'},
+                                                                            {'a', 'v', 'i', 'f'}}};
+    return std::any_of(Brands.begin(), Brands.end(), [&](const auto &brand) {
+        return std::equal(brand.begin(), brand.end(), bytes.begin() + 8);
+    });
 }
 
 } // namespace
@@ -121,7 +157,12 @@ PictureHeader readPictureHeader(Bytes bytes)
         return tiff(bytes);
     if (startsWith(bytes, {'B', 'M'}))
         return bmp(bytes);
-    throw UnreadablePicture("not a PNG, JPEG, TIFF or BMP picture");
+    if (startsWith(bytes, {'R', 'I', 'F', 'F'}) && bytes.size() >= 12 &&
+        startsWith(bytes.subspan(8), {'W', 'E', 'B', 'P'}))
+        return webp(bytes);
+    if (isHeif(bytes))
+        return {PictureFormat::Heif, 0, 0, false};
+    throw UnreadablePicture(tr("not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"));
 }
 
 } // namespace classify

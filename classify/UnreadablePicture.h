@@ -1,5 +1,6 @@
 #pragma once
-// Why one picture could not be read: a short reason for the user, without the file name.
+// Why one picture could not be read: a short reason for the user, without the file name,
+// in the language of LC_MESSAGES when the message catalogue is bound (Messages.h).
 
 #include <stdexcept>
 

@@ -5,10 +5,12 @@
 #include "Classification.h"
 #include "FingerReport.h"
 #include "JsonLine.h"
+#include "Messages.h"
 #include "Overlay.h"
+#include "OverlayFile.h"
+#include "ProgressLine.h"
 
-#include <cerrno>
-#include <cstring>
+#include <clocale>
 #include <filesystem>
 #include <iostream>
 
@@ -23,6 +25,26 @@ void complain(const std::string &file, const std::string &reason)
     std::cerr << Program << ": " << file << ": " << reason << std::endl;
 }
 
+// Messages in the user's language; numbers always with a decimal point, for JSON.
+void setUpLocale()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    bindMessageCatalogue();
+}
+
+// Makes the overlay folder. False, after saying why, when it cannot be made.
+bool makeOverlayFolder(const std::string &dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && std::filesystem::is_directory(dir, error))
+        return true;
+    complain(dir, tr("cannot make the overlay folder: {1}",
+                     {error ? systemError(error.value()) : tr("not a folder")}));
+    return false;
+}
+
 // Writes the overlay of a read picture. False, after saying why, when it cannot.
 bool writeOverlay(const Classification &picture, const std::string &dir,
                   std::set<std::string> &taken)
@@ -32,7 +54,7 @@ bool writeOverlay(const Classification &picture, const std::string &dir,
         writePng(drawOverlay(picture.grey, picture.analysis), path);
         return true;
     } catch (const std::exception &e) {
-        complain(picture.file, "cannot write the overlay " + path + ": " + e.what());
+        complain(picture.file, tr("cannot write the overlay {1}: {2}", {path, e.what()}));
         return false;
     }
 }
@@ -41,49 +63,56 @@ bool writeOverlay(const Classification &picture, const std::string &dir,
 
 int main(int argc, char **argv)
 {
+    setUpLocale();
     Arguments arguments;
     try {
         arguments = parseArguments(argc, argv);
     } catch (const UsageError &e) {
-        std::cerr << Program << ": " << e.what() << '\n' << UsageHint << std::endl;
+        std::cerr << Program << ": " << e.what() << '\n' << usageHint() << std::endl;
         return 2;
     }
     if (arguments.help) {
-        std::cout << HelpText;
+        std::cout << helpText();
         return 0;
     }
-    if (arguments.overlayDir) {
-        std::error_code error;
-        std::filesystem::create_directories(*arguments.overlayDir, error);
-        if (error || !std::filesystem::is_directory(*arguments.overlayDir, error)) {
-            complain(*arguments.overlayDir, "cannot make the overlay folder: " +
-                                                (error ? error.message() : "not a folder"));
-            return 1;
-        }
+    if (arguments.version) {
+        std::cout << Program << ' ' << TESSARYN_VERSION << '\n';
+        return 0;
     }
     setUpOpenCv();
 
-    bool allRead = true;
+    bool allDone = true;
+    // Without its folder there are no overlays, but the answers are still given.
+    std::optional<std::string> overlayDir = arguments.overlayDir;
+    if (overlayDir && !makeOverlayFolder(*overlayDir)) {
+        overlayDir.reset();
+        allDone = false;
+    }
     std::set<std::string> overlayNames;
-    Hand hand;
+    std::vector<Classification> answered;
+    ProgressLine progress(arguments.files.size());
     for (std::size_t i = 0; i < arguments.files.size(); ++i) {
+        progress.show(i, arguments.files[i]);
         Classification picture = classifyPicture(arguments.files[i]);
+        progress.clear();
+        for (const std::string &warning : picture.warnings)
+            complain(picture.file, tr("warning: {1}", {warning}));
         if (picture.error) {
-            allRead = false;
+            allDone = false;
             complain(picture.file, *picture.error);
         } else {
             if (picture.note)
                 complain(picture.file, *picture.note);
-            if (arguments.overlayDir && !writeOverlay(picture, *arguments.overlayDir, overlayNames))
-                allRead = false;
+            if (overlayDir && !writeOverlay(picture, *overlayDir, overlayNames))
+                allDone = false;
         }
         picture.grey.release();
         if (arguments.json)
             std::cout << jsonLine(picture) << std::endl;
         else
-            hand[i] = std::move(picture);
+            answered.push_back(std::move(picture));
     }
     if (!arguments.json)
-        std::cout << fingerReport(hand);
-    return allRead ? 0 : 1;
+        std::cout << wordsReport(answered);
+    return allDone ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "Classification.h"
 #include "FingerWindow.h"
+#include "Messages.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     // Each picture's analysis runs single-threaded; Qt's thread pool runs as many of them
     // at once as there are cores.
     classify::setUpOpenCv();
+    // The picture reader's reasons in Chinese where the locale is; see ChineseReason.h.
+    classify::bindMessageCatalogue();
 
     fingers::FingerWindow window;
     window.show();

@@ -1,5 +1,6 @@
 #pragma once
-// The picture reader's reasons, in English, as the user reads them: in Chinese.
+// The picture reader's reasons as the window shows them: in Chinese whatever the locale.
+// Under a Chinese locale the reader gives them so itself; otherwise they come in English.
 
 #include <QString>
 

@@ -19,10 +19,8 @@ namespace {
 
 cv::Mat greyFromImage(const QImage &image)
 {
-    if (image.isNull() || image.width() == 0 || image.height() == 0)
-        throw classify::UnreadablePicture("the picture has no pixels (0×0)");
-    if (std::uint64_t(image.width()) * std::uint64_t(image.height()) > classify::MaxPixels)
-        throw classify::UnreadablePicture("more than the 100 megapixels taken");
+    classify::checkPixelCount(std::uint64_t(std::max(0, image.width())),
+                              std::uint64_t(std::max(0, image.height())));
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
                    std::size_t(grey.bytesPerLine()))

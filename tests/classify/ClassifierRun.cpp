@@ -41,10 +41,16 @@ QList<QJsonObject> ClassifierRun::jsonLines() const
     return objects;
 }
 
-ClassifierRun runClassifier(const QStringList &arguments)
+ClassifierRun runClassifier(const QStringList &arguments, const QStringList &environment)
 {
     ClassifierRun run;
     QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : environment) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        variables.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    process.setProcessEnvironment(variables);
     process.start(qEnvironmentVariable("TESSARYN_CLASSIFY"), arguments);
     if (!process.waitForStarted(60000)) {
         qWarning("could not start the classifier: %s", qPrintable(process.errorString()));

@@ -21,8 +21,8 @@ struct ClassifierRun {
 };
 
 // Runs the classifier with `arguments`, waiting generously: a loaded machine is slow, but
-// a hang must still end the test.
-ClassifierRun runClassifier(const QStringList &arguments);
+// a hang must still end the test. `environment` adds or replaces variables ("NAME=value").
+ClassifierRun runClassifier(const QStringList &arguments, const QStringList &environment = {});
 
 // The labelled prints, or an empty string when they are not there.
 QString fingerprintsDir();

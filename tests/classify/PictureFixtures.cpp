@@ -121,6 +121,34 @@ QByteArray bmpHeader(qint32 width, qint32 height)
     return bytes + QByteArray(24, '\0');
 }
 
+QByteArray webpHeader(quint32 width, quint32 height)
+{
+    QByteArray bytes("RIFF", 4);
+    appendLittle(bytes, 4 + 8 + 10, 4);
+    bytes.append("WEBPVP8X", 8);
+    appendLittle(bytes, 10, 4);
+    appendLittle(bytes, 0, 4); // no flags
+    appendLittle(bytes, width - 1, 3);
+    appendLittle(bytes, height - 1, 3);
+    return bytes;
+}
+
+QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation)
+{
+    QByteArray exif("Exif\0\0MM\0*", 10);
+    appendBig(exif, 8, 4);           // the first directory
+    appendBig(exif, 1, 2);           // of one entry:
+    appendBig(exif, 0x0112, 2);      // Orientation,
+    appendBig(exif, 3, 2);           // a SHORT,
+    appendBig(exif, 1, 4);           // one of it,
+    appendBig(exif, orientation, 2); // left-justified in the value field
+    appendBig(exif, 0, 2);
+    appendBig(exif, 0, 4); // no next directory
+    QByteArray segment("\xFF\xE1", 2);
+    appendBig(segment, quint32(exif.size() + 2), 2);
+    return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

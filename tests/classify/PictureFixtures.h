@@ -18,5 +18,9 @@ QByteArray pngHeader(quint32 width, quint32 height);
 QByteArray jpegHeader(quint16 width, quint16 height);
 QByteArray tiffHeader(quint32 width, quint32 height);
 QByteArray bmpHeader(qint32 width, qint32 height);
+QByteArray webpHeader(quint32 width, quint32 height); // extended (VP8X), up to 2^24 each
+
+// `jpeg` with an Exif block saying the picture is to be turned by `orientation` (1 to 8).
+QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);
 
 bool writeFile(const QString &path, const QByteArray &bytes);

@@ -3,6 +3,7 @@
 // hangs or lets a decoder's own complaints through.
 
 #include "ClassifierRun.h"
+#include "CodecFixtures.h"
 #include "PictureFixtures.h"
 
 #include <QDir>
@@ -13,10 +14,15 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-enum class Fixture { Bytes, Missing, Folder, Fifo, SparseGiant };
+// AnalysisFails: the bytes of a good picture, and the analysis made to fail as when memory
+// runs out.
+enum class Fixture { Bytes, Missing, Folder, Fifo, SparseGiant, AnalysisFails };
+
+enum class OverlayPlace { UnwritableFolder, SymlinkToFile, DanglingSymlink };
 
 } // namespace
 
@@ -30,6 +36,9 @@ private slots:
     void eachFileGetsOneAnswer();
     void oneBadPictureDoesNotStopTheOthers();
     void jsonStaysValidForAnyFileName();
+    void phonePhotoIsTurnedUpright();
+    void overlayThatCannotBeWrittenThere_data();
+    void overlayThatCannotBeWrittenThere();
 
 private:
     QTemporaryDir m_dir;
@@ -53,11 +62,13 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
                             << "folder";
     QTest::newRow("fifo") << "fifo.png" << int(Fixture::Fifo) << QByteArray() << 1
                           << "not a regular file";
+    QTest::newRow("analysis fails")
+        << "print.png" << int(Fixture::AnalysisFails) << png << 1 << "analysis failed";
     QTest::newRow("600 MiB file") << "giant.png" << int(Fixture::SparseGiant) << pngHeader(400, 400)
                                   << 1 << "larger than 512 MiB";
     QTest::newRow("empty") << "empty.png" << bytes << QByteArray() << 1 << "empty file";
     QTest::newRow("text") << "notes.png" << bytes << QByteArray("not a picture\n") << 1
-                          << "not a PNG, JPEG, TIFF or BMP";
+                          << "not a PNG, JPEG, TIFF, BMP, WebP or HEIC";
     QTest::newRow("png cut in its header")
         << "cut.png" << bytes << png.first(20) << 1 << "cut short";
     QTest::newRow("png cut in its pixels")
@@ -66,6 +77,11 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "cut.bmp" << bytes << bmp.first(bmp.size() / 2) << 1 << "does not decode";
     QTest::newRow("jpeg cut in its header")
         << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
+    const QByteArray jpeg = encoded(print.convertToFormat(QImage::Format_RGB32), "JPG");
+    QTest::newRow("jpeg cut to a fifth")
+        << "cut.jpg" << bytes << jpeg.first(jpeg.size() / 5) << 1 << "does not decode";
+    QTest::newRow("jpeg of 128 scans")
+        << "scans.jpg" << bytes << progressiveJpeg(print, true) << 1 << "more than 100 scans";
     QTest::newRow("png of 20000x20000")
         << "huge.png" << bytes << pngHeader(20000, 20000) << 1 << "100 megapixels";
     QTest::newRow("png just over 100 MP")
@@ -76,6 +92,13 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "huge.tif" << bytes << tiffHeader(20000, 20000) << 1 << "100 megapixels";
     QTest::newRow("bmp of 20000x20000 top down")
         << "huge.bmp" << bytes << bmpHeader(20000, -20000) << 1 << "100 megapixels";
+    QTest::newRow("webp of 16000x16000")
+        << "huge.webp" << bytes << webpHeader(16000, 16000) << 1 << "100 megapixels";
+    // Real pixels, all black: 144 megapixels in a file of some ten kilobytes.
+    QImage bomb(12000, 12000, QImage::Format_Mono);
+    bomb.fill(0);
+    QTest::newRow("png decompression bomb")
+        << "bomb.png" << bytes << encoded(bomb, "PNG") << 1 << "100 megapixels";
     QTest::newRow("png of 0x100") << "zero.png" << bytes << pngHeader(0, 100) << 1 << "no pixels";
     QTest::newRow("bmp of 100x0") << "zero.bmp" << bytes << bmpHeader(100, 0) << 1 << "no pixels";
     QTest::newRow("1x1 picture") << "dot.png" << bytes
@@ -91,6 +114,10 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
                                  << encoded(print.convertToFormat(QImage::Format_RGB32), "JPG") << 0
                                  << QString();
     QTest::newRow("bmp") << "print.bmp" << bytes << bmp << 0 << QString();
+    QTest::newRow("progressive jpeg")
+        << "print.jpg" << bytes << progressiveJpeg(print, false) << 0 << QString();
+    QTest::newRow("webp") << "print.webp" << bytes << webp(print) << 0 << QString();
+    QTest::newRow("heic") << "print.heic" << bytes << heic(print) << 0 << QString();
     QTest::newRow("tiff") << "print.tif" << bytes << encoded(print, "TIFF") << 0 << QString();
 }
 
@@ -103,9 +130,16 @@ void BadPicturesTest::eachFileGetsOneAnswer()
     QFETCH(QString, reason);
 
     const QString path = m_dir.filePath(name);
+    QStringList environment;
     switch (Fixture(fixture)) {
     case Fixture::Bytes:
+        if (bytes.isEmpty() && name.endsWith(".heic"))
+            QSKIP("libheif has no HEVC encoder here");
         QVERIFY(writeFile(path, bytes));
+        break;
+    case Fixture::AnalysisFails:
+        QVERIFY(writeFile(path, bytes));
+        environment << "TESSARYN_CLASSIFY_TEST_FAIL_ANALYSIS=1";
         break;
     case Fixture::Missing:
         break;
@@ -123,7 +157,7 @@ void BadPicturesTest::eachFileGetsOneAnswer()
     }
     }
 
-    const ClassifierRun run = runClassifier({QStringLiteral("--json"), path});
+    const ClassifierRun run = runClassifier({QStringLiteral("--json"), path}, environment);
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, exitCode);
     const QList<QJsonObject> answers = run.jsonLines();
@@ -194,6 +228,85 @@ void BadPicturesTest::jsonStaysValidForAnyFileName()
     const QString replaced(2, QChar::ReplacementCharacter);
     QCOMPARE(answer.object().value("file").toString(),
              m_dir.path() + "/q\"b\\n\nt\t" + replaced + ".png");
+}
+
+// A phone says in Exif that its picture lies on its side; the overlay, drawn over the
+// picture as read, shows it standing.
+void BadPicturesTest::phonePhotoIsTurnedUpright()
+{
+    const QImage wide = syntheticPrint(300).copy(0, 50, 300, 200);
+    const QString photo = m_dir.filePath("phone.jpg");
+    QVERIFY(writeFile(photo, withExifOrientation(encoded(wide, "JPG"), 6)));
+    const QString overlays = m_dir.filePath("upright");
+    const ClassifierRun run = runClassifier({"--json", "--overlay", overlays, photo});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QImage(overlays + "/phone.overlay.png").size(), QSize(200, 300));
+}
+
+void BadPicturesTest::overlayThatCannotBeWrittenThere_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::newRow("unwritable folder") << int(OverlayPlace::UnwritableFolder);
+    QTest::newRow("symlink to a file") << int(OverlayPlace::SymlinkToFile);
+    QTest::newRow("dangling symlink") << int(OverlayPlace::DanglingSymlink);
+}
+
+// The answer is given whatever happens to the overlay, and no overlay is ever written
+// through a symlink to somewhere else.
+void BadPicturesTest::overlayThatCannotBeWrittenThere()
+{
+    QFETCH(int, place);
+    const QString picture = m_dir.filePath("print.png");
+    QVERIFY(writeFile(picture, encoded(syntheticPrint(), "PNG")));
+    QString overlays = m_dir.filePath("overlays");
+    QVERIFY(QDir().mkpath(overlays));
+    const QString overlay = overlays + "/print.overlay.png";
+    const QString target = m_dir.filePath("target.txt");
+    QFile::remove(overlay); // from the row before
+    QFile::remove(target);
+    switch (OverlayPlace(place)) {
+    case OverlayPlace::UnwritableFolder:
+        // Permissions do not stop root; /proc/self takes no new files from anyone.
+        if (::geteuid() == 0)
+            overlays = "/proc/self";
+        else
+            QVERIFY(QFile::setPermissions(overlays, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case OverlayPlace::SymlinkToFile:
+        QVERIFY(writeFile(target, "keep me"));
+        QVERIFY(QFile::link(target, overlay));
+        break;
+    case OverlayPlace::DanglingSymlink:
+        QVERIFY(QFile::link(target, overlay));
+        break;
+    }
+
+    const ClassifierRun run = runClassifier({"--json", "--overlay", overlays, picture});
+    QFile::setPermissions(m_dir.filePath("overlays"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!run.crashed);
+    const QList<QJsonObject> answers = run.jsonLines();
+    QCOMPARE(answers.size(), 1);
+    QVERIFY2(answers[0].contains("class"), run.out.constData());
+    if (OverlayPlace(place) == OverlayPlace::UnwritableFolder) {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines().size(), 1);
+        QVERIFY2(run.errLines()[0].contains("cannot write the overlay"), run.err.constData());
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo(overlay).isSymLink());
+    QCOMPARE(QImage(overlay).size(), syntheticPrint().size());
+    if (OverlayPlace(place) == OverlayPlace::SymlinkToFile) {
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(m_dir.filePath("overlays")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"print.overlay.png"});
 }
 
 QTEST_GUILESS_MAIN(BadPicturesTest)

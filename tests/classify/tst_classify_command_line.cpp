@@ -1,10 +1,13 @@
-// The command line: usage errors, --help, --overlay and a hand with a finger that cannot be
-// read. Pictures are made here; the labelled prints are tst_classify_known_prints' job.
+// The command line, under a C and under Chinese locales: usage errors, --help and
+// --version, answers in words for one to five pictures, --overlay, and a hand with a finger
+// that cannot be read. Pictures are made here; the labelled prints are
+// tst_classify_known_prints' job.
 
 #include "ClassifierRun.h"
 #include "PictureFixtures.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,21 +15,54 @@ class CommandLineTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
+    void initTestCase_data();
+    void init();
 
     void usageErrors_data();
     void usageErrors();
     void helpWinsOverEverythingElse();
+    void helpIsTheManualSource();
+    void version();
     void namesAfterDoubleDashArePictures();
+    void oneToFourPicturesInWords();
     void overlayPerPictureWithoutOverwriting();
     void overlayFolderThatCannotBeMade();
     void handWithAnUnreadableFinger();
 
 private:
     QString picture(const QString &name);
+    ClassifierRun run(const QStringList &arguments) const;
+    // The English or the Chinese text, as the locale of this round says.
+    QString say(const char *english, const char *chinese) const;
 
     QTemporaryDir m_dir;
+    QString m_locale;
+    bool m_chinese = false;
+    QString m_noSuchFile;
 };
+
+void CommandLineTest::initTestCase_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("noSuchFile"); // the C library's own words
+    QTest::newRow("C") << "C" << false << "No such file or directory";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << true << "没有那个文件或目录";
+    // No catalogue of its own: gettext falls back to the one for zh, but the C library
+    // speaks traditional Chinese.
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << true << "沒有此一檔案或目錄";
+}
+
+void CommandLineTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFETCH_GLOBAL(QString, locale);
+    QFETCH_GLOBAL(bool, chinese);
+    QFETCH_GLOBAL(QString, noSuchFile);
+    m_locale = locale;
+    m_chinese = chinese;
+    m_noSuchFile = noSuchFile;
+}
 
 QString CommandLineTest::picture(const QString &name)
 {
@@ -37,68 +73,147 @@ QString CommandLineTest::picture(const QString &name)
     return path;
 }
 
+ClassifierRun CommandLineTest::run(const QStringList &arguments) const
+{
+    return runClassifier(arguments, {"LC_ALL=" + m_locale, "LANGUAGE="});
+}
+
+QString CommandLineTest::say(const char *english, const char *chinese) const
+{
+    return QString::fromUtf8(m_chinese ? chinese : english);
+}
+
 void CommandLineTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("problem");
-    const QStringList four = {"1.png", "2.png", "3.png", "4.png"};
-    QTest::newRow("nothing") << QStringList() << "five pictures";
-    QTest::newRow("four pictures") << four << "got 4";
-    QTest::newRow("six pictures") << four + QStringList{"5.png", "6.png"} << "got 6";
-    QTest::newRow("unknown option") << QStringList{"--jsno", "1.png"} << "unknown option --jsno";
-    QTest::newRow("--json alone") << QStringList{"--json"} << "at least one picture";
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+    const QStringList five = {"1.png", "2.png", "3.png", "4.png", "5.png"};
+    QTest::newRow("nothing") << QStringList() << "no picture given"
+                             << "没有给出图片";
+    QTest::newRow("six pictures") << five + QStringList{"6.png"} << "got 6"
+                                  << "给了 6 张";
+    QTest::newRow("unknown option") << QStringList{"--jsno", "1.png"} << "unknown option --jsno"
+                                    << "不认识的选项 --jsno";
+    QTest::newRow("--json alone") << QStringList{"--json"} << "no picture given"
+                                  << "没有给出图片";
     QTest::newRow("--overlay without folder")
-        << QStringList{"--json", "1.png", "--overlay"} << "needs a folder";
+        << QStringList{"--json", "1.png", "--overlay"} << "needs a folder"
+        << "要跟一个文件夹";
     QTest::newRow("--overlay= empty")
-        << QStringList{"--overlay=", "--json", "1.png"} << "needs a folder";
+        << QStringList{"--overlay=", "--json", "1.png"} << "needs a folder"
+        << "要跟一个文件夹";
 }
 
 // A usage error says what is wrong and how it is used, on standard error, and reads nothing.
 void CommandLineTest::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(QString, problem);
-    const ClassifierRun run = runClassifier(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.out.isEmpty());
-    const QStringList lines = run.errLines();
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    const ClassifierRun result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    const QStringList lines = result.errLines();
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("tessaryn-classify: ") && lines[0].contains(problem),
+    QVERIFY2(lines[0].startsWith("tessaryn-classify: ") &&
+                 lines[0].contains(m_chinese ? chinese : english),
              qPrintable(lines[0]));
-    QVERIFY(lines[1].startsWith("usage: tessaryn-classify"));
+    QVERIFY2(lines[1].startsWith(say("usage: tessaryn-classify", "用法：tessaryn-classify")),
+             qPrintable(lines[1]));
 }
 
 void CommandLineTest::helpWinsOverEverythingElse()
 {
     for (const QStringList &arguments :
          {QStringList{"--help"}, QStringList{"--json", "-h"}, QStringList{"--help", "--bogus"}}) {
-        const ClassifierRun run = runClassifier(arguments);
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.err.isEmpty());
-        const QString help = QString::fromUtf8(run.out);
-        for (const char *topic : {"usage:", "--json", "--overlay", "Exit status"})
-            QVERIFY2(help.contains(topic), topic);
+        const ClassifierRun result = run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.isEmpty());
+        const QString help = QString::fromUtf8(result.out);
+        for (const QString &topic : {say("Usage:", "用法："), QString("--json"),
+                                     QString("--overlay"), say("Exit status:", "退出状态：")})
+            QVERIFY2(help.contains(topic), qPrintable(topic));
     }
+}
+
+// --help prints the help source of its language, from which the manual pages are made;
+// the README shows the English one.
+void CommandLineTest::helpIsTheManualSource()
+{
+    const QString source = qEnvironmentVariable("TESSARYN_SOURCE_DIR");
+    QFile help(source +
+               (m_chinese ? "/classify/manual/help.zh_CN.txt" : "/classify/manual/help.en.txt"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const ClassifierRun result = run({"--help"});
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(help.readAll()));
+    if (m_chinese)
+        return;
+    QFile readme(source + "/README.md");
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    QVERIFY2(readme.readAll().contains("```text\n" + result.out + "```\n"),
+             "README.md does not show the output of tessaryn-classify --help");
+}
+
+void CommandLineTest::version()
+{
+    const ClassifierRun result = run({"--version"});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QVERIFY2(QRegularExpression("^tessaryn-classify \\d+(\\.\\d+)+\n$")
+                 .match(QString::fromUtf8(result.out))
+                 .hasMatch(),
+             result.out.constData());
 }
 
 void CommandLineTest::namesAfterDoubleDashArePictures()
 {
-    const ClassifierRun run = runClassifier({"--json", "--", "--help"});
-    QCOMPARE(run.exitCode, 1);
-    const QList<QJsonObject> answers = run.jsonLines();
+    const ClassifierRun result = run({"--json", "--", "--help"});
+    QCOMPARE(result.exitCode, 1);
+    const QList<QJsonObject> answers = result.jsonLines();
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers[0].value("file").toString(), QStringLiteral("--help"));
     QVERIFY(answers[0].contains("error"));
+}
+
+// Fewer than five pictures are not a hand: each gets its answer in words, no number; a
+// missing one is said to be unreadable, with the system's reason in the same language.
+void CommandLineTest::oneToFourPicturesInWords()
+{
+    const QString print = picture("print.png");
+    const QString missing = m_dir.filePath("丢了.png");
+    const QString separator = say(": ", "：");
+    const QStringList patterns = m_chinese ? QStringList{"斗", "簸箕", "弓形纹", "无法判断"}
+                                           : QStringList{"whorl", "loop", "arch", "unsure"};
+
+    const ClassifierRun one = run({print});
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(one.outLines().size(), 1);
+    const QString answer = one.outLines()[0];
+    QVERIFY2(answer.startsWith(print + separator), qPrintable(answer));
+    const QString words = answer.mid(print.size() + separator.size());
+    QVERIFY2(std::any_of(patterns.begin(), patterns.end(),
+                         [&](const QString &name) { return words.startsWith(name); }),
+             qPrintable(words));
+    QVERIFY2(!words.contains(QRegularExpression("\\d")), qPrintable(words));
+
+    const ClassifierRun four = run({print, missing, print, print});
+    QCOMPARE(four.exitCode, 1);
+    const QStringList lines = four.outLines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], missing + separator + say("could not be read", "未能读取"));
+    QCOMPARE(lines[2], answer);
+    QVERIFY(four.errLines().contains("tessaryn-classify: " + missing + ": " + m_noSuchFile));
 }
 
 // Two pictures of one name in different folders get an overlay each; the folder is made.
 void CommandLineTest::overlayPerPictureWithoutOverwriting()
 {
     const QStringList inputs = {picture("left/print.png"), picture("right/print.png")};
-    const QString overlays = m_dir.filePath("叠加 图");
-    const ClassifierRun run = runClassifier(QStringList{"--json", "--overlay", overlays} + inputs);
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.jsonLines().size(), 2);
+    const QString overlays = m_dir.filePath("叠加 图 " + m_locale);
+    const ClassifierRun result = run(QStringList{"--json", "--overlay", overlays} + inputs);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.jsonLines().size(), 2);
     const QStringList written = QDir(overlays).entryList(QDir::Files, QDir::Name);
     QCOMPARE(written, (QStringList{"print-2.overlay.png", "print.overlay.png"}));
     for (const QString &name : written) {
@@ -108,14 +223,18 @@ void CommandLineTest::overlayPerPictureWithoutOverwriting()
     }
 }
 
+// Without an overlay folder the answers are still given; the failure is the exit code's.
 void CommandLineTest::overlayFolderThatCannotBeMade()
 {
     const QString blocked = m_dir.filePath("a file");
     QVERIFY(writeFile(blocked, "in the way"));
-    const ClassifierRun run = runClassifier({"--json", "--overlay", blocked, picture("p.png")});
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errLines().size(), 1);
-    QVERIFY(run.errLines()[0].contains("overlay folder"));
+    const ClassifierRun result = run({"--json", "--overlay", blocked, picture("p.png")});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.jsonLines().size(), 1);
+    QVERIFY(result.jsonLines()[0].contains("class"));
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.errLines()[0].contains(say("overlay folder", "叠加图文件夹")),
+             result.err.constData());
 }
 
 // The other fingers are still answered; the unreadable one is a ? for the eye to judge.
@@ -123,22 +242,25 @@ void CommandLineTest::handWithAnUnreadableFinger()
 {
     const QString missing = m_dir.filePath("食指.png");
     const QString print = picture("print.png");
-    const ClassifierRun run = runClassifier({print, missing, print, print, print});
-    QCOMPARE(run.exitCode, 1);
-    // Besides this, at most notes on the other pictures.
-    QVERIFY(
-        run.errLines().contains("tessaryn-classify: " + missing + ": No such file or directory"));
-    const QStringList lines = run.outLines();
+    const ClassifierRun result = run({print, missing, print, print, print});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.errLines().contains("tessaryn-classify: " + missing + ": " + m_noSuchFile));
+    const QStringList lines = result.outLines();
     QCOMPARE(lines.size(), 7);
-    const QStringList fingers = {"拇指", "食指", "中指", "无名指", "小指"};
+    const QStringList fingers = m_chinese ? QStringList{"拇指", "食指", "中指", "无名指", "小指"}
+                                          : QStringList{"thumb", "index finger", "middle finger",
+                                                        "ring finger", "little finger"};
     for (int i = 0; i < 5; ++i) {
         QVERIFY2(lines[i].startsWith(fingers[i]), qPrintable(lines[i]));
         QVERIFY(lines[i].endsWith(i == 1 ? missing : print));
     }
-    QVERIFY(lines[1].contains("未能读取"));
-    QVERIFY(lines[5].startsWith("指纹编码："));
-    QCOMPARE(lines[5].mid(5, 5).at(1), QLatin1Char('?'));
-    QVERIFY2(lines[6].contains("食指") && lines[6].contains("主窗口"), qPrintable(lines[6]));
+    QVERIFY(lines[1].contains(say("could not be read", "未能读取")));
+    const QString codeLabel = say("Fingerprint code: ", "指纹编码：");
+    QVERIFY2(lines[5].startsWith(codeLabel), qPrintable(lines[5]));
+    QCOMPARE(lines[5].mid(codeLabel.size()).size(), 5);
+    QCOMPARE(lines[5].mid(codeLabel.size()).at(1), QLatin1Char('?'));
+    QVERIFY2(lines[6].contains(fingers[1]) && lines[6].contains(say("main window", "主窗口")),
+             qPrintable(lines[6]));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

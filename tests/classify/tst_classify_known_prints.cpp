@@ -89,7 +89,8 @@ void KnownPrintsTest::fiveFingersGiveTheirCode()
 {
     QFETCH(QStringList, prints);
     const QString expected = code(prints);
-    const ClassifierRun run = runClassifier(paths(prints));
+    // The words checked below are the Chinese ones.
+    const ClassifierRun run = runClassifier(paths(prints), {"LC_ALL=zh_CN.UTF-8"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     const QStringList lines = run.outLines();

@@ -100,15 +100,18 @@ expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn-classify
 /usr/bin/tessaryn-fingers
 /usr/share/applications/$fingers_id.desktop
 /usr/share/icons/hicolor/scalable/apps/$fingers_id.svg
+/usr/share/locale/zh/LC_MESSAGES/tessaryn-classify.mo
+/usr/share/locale/zh_CN/LC_MESSAGES/tessaryn-classify.mo
 /usr/share/man/man1/tessaryn-classify.1.gz
 /usr/share/man/man1/tessaryn-fingers.1.gz
+/usr/share/man/zh_CN/man1/tessaryn-classify.1.gz
 /usr/share/metainfo/$fingers_id.metainfo.xml")
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
 $files"
-for manual in tessaryn-classify tessaryn-fingers; do
-    gzip -t "$classify_root/usr/share/man/man1/$manual.1.gz" ||
-        fail "the manual page of $manual is not gzipped"
+for manual in man1/tessaryn-classify man1/tessaryn-fingers zh_CN/man1/tessaryn-classify; do
+    gzip -t "$classify_root/usr/share/man/$manual.1.gz" ||
+        fail "the manual page $manual is not gzipped"
 done
 if readelf -d "$classify_root/usr/bin/tessaryn-classify" | grep NEEDED | grep -q Qt; then
     fail "tessaryn-classify links Qt"

@@ -3,6 +3,7 @@
 // the code line and the 查看解读 button follow.
 
 #include "Classification.h"
+#include "CodecFixtures.h"
 #include "FingerWindow.h"
 #include "SlotWidget.h"
 
@@ -104,6 +105,33 @@ private slots:
         QTest::mouseClick(setWhorl, Qt::LeftButton);
         QCOMPARE(window.code(), QStringLiteral("oxoxo"));
         QVERIFY(window.slot(4)->callDescription().contains(QStringLiteral("由你自己判定")));
+    }
+
+    // The formats phones and chat programs send: a labelled whorl as WebP and as HEIC
+    // still comes out a whorl.
+    void phoneFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("WebP") << "webp";
+        QTest::newRow("HEIC") << "heic";
+    }
+
+    void phoneFormats()
+    {
+        QFETCH(QString, format);
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        const QImage print(fingerprintsDir() + QStringLiteral("/s0024767.png"));
+        const QByteArray bytes = format == QStringLiteral("webp") ? webp(print) : heic(print);
+        if (bytes.isEmpty())
+            QSKIP("libheif has no HEVC encoder here");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("thumb.") + format);
+        writeFile(path, bytes);
+        FingerWindow window;
+        window.slot(0)->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(0)->state().callLine(), QStringLiteral("斗 (o)"));
     }
 
     void badPictureGivesItsReason_data()

@@ -1,0 +1,57 @@
+#include "PictureDecoders.h"
+
+#include "PictureLimits.h"
+
+#include <libheif/heif.h>
+#include <opencv2/imgproc.hpp>
+
+#include <memory>
+
+namespace classify {
+
+namespace {
+
+template <typename T, void (*Free)(T *)> struct Freer {
+    void operator()(T *pointer) const { Free(pointer); }
+};
+using Context = std::unique_ptr<heif_context, Freer<heif_context, heif_context_free>>;
+using Handle =
+    std::unique_ptr<heif_image_handle, Freer<const heif_image_handle, heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Freer<const heif_image, heif_image_release>>;
+
+void check(const heif_error &error)
+{
+    if (error.code != heif_error_Ok)
+        throwDamaged(error.message);
+}
+
+} // namespace
+
+cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
+{
+    const Context context(heif_context_alloc());
+    check(heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(),
+                                                     nullptr));
+    heif_image_handle *primary = nullptr;
+    check(heif_context_get_primary_image_handle(context.get(), &primary));
+    const Handle handle(primary);
+    checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),
+                    std::uint64_t(heif_image_handle_get_height(primary)));
+    heif_image *decoded = nullptr;
+    check(heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                            nullptr));
+    const Image image(decoded);
+    int stride = 0;
+    const std::uint8_t *pixels =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    if (pixels == nullptr)
+        throwDamaged("no pixels");
+    const cv::Mat rgb(heif_image_get_height(decoded, heif_channel_interleaved),
+                      heif_image_get_width(decoded, heif_channel_interleaved), CV_8UC3,
+                      const_cast<std::uint8_t *>(pixels), std::size_t(stride));
+    cv::Mat picture;
+    cv::cvtColor(rgb, picture, grey ? cv::COLOR_RGB2GRAY : cv::COLOR_RGB2BGR);
+    return picture;
+}
+
+} // namespace classify

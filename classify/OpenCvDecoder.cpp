@@ -1,0 +1,60 @@
+#include "PictureDecoders.h"
+
+#include "PictureLimits.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace classify {
+
+namespace {
+
+// OpenCV's decoding wrapper writes a decoder's exception to std::cerr itself, where no
+// error handler reaches it. While this lives, those words are caught for the reason
+// instead. Only the C++ stream is turned: whatever a sanitizer writes to the file
+// descriptor still gets through.
+class CaughtStandardError {
+public:
+    CaughtStandardError()
+        : m_saved(std::cerr.rdbuf(m_caught.rdbuf()))
+    {
+    }
+    ~CaughtStandardError() { std::cerr.rdbuf(m_saved); }
+    CaughtStandardError(const CaughtStandardError &) = delete;
+    CaughtStandardError &operator=(const CaughtStandardError &) = delete;
+
+    std::string text() const
+    {
+        std::string text = m_caught.str();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
+
+private:
+    std::ostringstream m_caught;
+    std::streambuf *m_saved;
+};
+
+} // namespace
+
+cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings)
+{
+    const cv::Mat input(1, int(bytes.size()), CV_8UC1, const_cast<unsigned char *>(bytes.data()));
+    cv::Mat picture;
+    std::string said;
+    {
+        const CaughtStandardError caught;
+        picture = cv::imdecode(input, grey ? cv::IMREAD_GRAYSCALE : cv::IMREAD_ANYCOLOR);
+        said = caught.text();
+    }
+    if (picture.empty())
+        throwDamaged(said.empty() ? "OpenCV" : said.c_str());
+    if (!said.empty())
+        warnings.push_back(said);
+    return picture;
+}
+
+} // namespace classify

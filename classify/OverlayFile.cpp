@@ -1,0 +1,100 @@
+#include "OverlayFile.h"
+
+#include "Messages.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace classify {
+
+namespace {
+
+[[noreturn]] void fail(int error)
+{
+    throw std::runtime_error(systemError(error));
+}
+
+// The temporary file, removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path &beside)
+        : m_path((beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX")).string())
+    {
+        // mkostemp creates with O_EXCL: a name that exists, a symlink included, is never opened.
+        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            fail(errno);
+        ::fchmod(m_fd, 0644);
+    }
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_renamed)
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    void write(const std::vector<unsigned char> &bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t wrote = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote < 0)
+                fail(errno);
+            done += std::size_t(wrote);
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(errno);
+    }
+
+    // rename() replaces a symlink at `path` itself, not what it points to.
+    void renameTo(const std::string &path)
+    {
+        if (::rename(m_path.c_str(), path.c_str()) != 0)
+            fail(errno);
+        m_renamed = true;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
+} // namespace
+
+std::string overlayPath(const std::string &dir, const std::string &input,
+                        std::set<std::string> &taken)
+{
+    const std::string stem = std::filesystem::path(input).stem().string();
+    std::string name = stem + ".overlay.png";
+    for (int n = 2; taken.contains(name); ++n)
+        name = stem + '-' + std::to_string(n) + ".overlay.png";
+    taken.insert(name);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+void writePng(const cv::Mat &picture, const std::string &path)
+{
+    std::vector<unsigned char> bytes;
+    if (!cv::imencode(".png", picture, bytes))
+        throw std::runtime_error(tr("PNG encoding failed"));
+    TemporaryFile file{std::filesystem::path(path)};
+    file.write(bytes);
+    file.renameTo(path);
+}
+
+} // namespace classify

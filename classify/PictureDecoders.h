@@ -1,0 +1,32 @@
+#pragma once
+// The decoders behind PictureFile, one per library. Each throws UnreadablePicture with the
+// decoder's reason, and adds the decoder's warnings about a picture it could still decode
+// to `warnings`, for the user to see.
+
+#include <opencv2/core.hpp>
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace classify {
+
+using PictureBytes = std::span<const unsigned char>;
+using Warnings = std::vector<std::string>;
+
+// `grey` asks for CV_8UC1; otherwise CV_8UC1 or CV_8UC3 (BGR), as the file holds it.
+
+// libjpeg: any damage libjpeg notices is refused, not filled in grey; scans and memory are
+// bounded (PictureLimits.h). A photo is turned upright as its Exif orientation says.
+cv::Mat decodeJpeg(PictureBytes bytes, bool grey, Warnings &warnings);
+
+// libpng's simplified reader, which keeps its messages instead of printing them.
+cv::Mat decodePng(PictureBytes bytes, bool grey, Warnings &warnings);
+
+// libheif, HEIC and AVIF; the size is checked against MaxPixels before decoding.
+cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &warnings);
+
+// OpenCV's own readers: TIFF, BMP and WebP.
+cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings);
+
+} // namespace classify

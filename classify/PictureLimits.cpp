@@ -1,0 +1,26 @@
+#include "PictureLimits.h"
+
+#include "Messages.h"
+#include "UnreadablePicture.h"
+
+#include <string>
+
+namespace classify {
+
+void checkPixelCount(std::uint64_t width, std::uint64_t height)
+{
+    const std::string size = std::to_string(width) + "×" + std::to_string(height);
+    if (width == 0 || height == 0)
+        throw UnreadablePicture(tr("the picture has no pixels ({1})", {size}));
+    if (width * height > MaxPixels)
+        throw UnreadablePicture(
+            tr("the picture has {1} pixels, more than the 100 megapixels taken", {size}));
+}
+
+void throwDamaged(const char *decoderMessage)
+{
+    throw UnreadablePicture(
+        tr("damaged or cut short picture: it does not decode ({1})", {decoderMessage}));
+}
+
+} // namespace classify

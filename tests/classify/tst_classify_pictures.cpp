@@ -1,0 +1,100 @@
+// The picture library as another program links it: pictures come back as decoded, colour
+// or grey, and the reasons for refusing one are in the language of the locale.
+
+#include "CodecFixtures.h"
+#include "Messages.h"
+#include "PictureFile.h"
+#include "PictureFixtures.h"
+#include "UnreadablePicture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <clocale>
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void cleanup() { std::setlocale(LC_ALL, "C.UTF-8"); }
+
+    void picturesAsDecoded_data();
+    void picturesAsDecoded();
+    void reasonsInTheUsersLanguage_data();
+    void reasonsInTheUsersLanguage();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void PicturesTest::picturesAsDecoded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<int>("type");
+    QImage colour = syntheticPrint(120).convertToFormat(QImage::Format_RGB32);
+    colour.fill(QColor(200, 40, 40));
+    const QByteArray jpeg = encoded(colour, "JPG");
+    QTest::newRow("grey png") << encoded(syntheticPrint(120), "PNG") << false << CV_8UC1;
+    QTest::newRow("colour png") << encoded(colour, "PNG") << false << CV_8UC3;
+    QTest::newRow("colour jpeg") << jpeg << false << CV_8UC3;
+    QTest::newRow("colour jpeg, grey wanted") << jpeg << true << CV_8UC1;
+    QTest::newRow("colour heic") << heic(colour) << false << CV_8UC3;
+}
+
+void PicturesTest::picturesAsDecoded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, grey);
+    QFETCH(int, type);
+    if (bytes.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QString path = m_dir.filePath(QTest::currentDataTag());
+    QVERIFY(writeFile(path, bytes));
+    const std::string name = QFile::encodeName(path).toStdString();
+    const cv::Mat picture = grey ? classify::loadGreyPicture(name) : classify::loadPicture(name);
+    QCOMPARE(picture.type(), type);
+    QCOMPARE(picture.size(), cv::Size(120, 120));
+    if (type == CV_8UC3) { // blue, green, red
+        const cv::Vec3b middle = picture.at<cv::Vec3b>(60, 60);
+        QVERIFY2(middle[2] > 150 && middle[1] < 90 && middle[0] < 90, "not red");
+    }
+}
+
+void PicturesTest::reasonsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+    const QByteArray text("not a picture\n");
+    QTest::newRow("C, missing") << QByteArray("C") << QByteArray() << "No such file or directory";
+    QTest::newRow("C, text") << QByteArray("C") << text
+                             << "not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture";
+    QTest::newRow("zh_CN, missing")
+        << QByteArray("zh_CN.UTF-8") << QByteArray() << "没有那个文件或目录";
+    QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
+                                 << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片";
+}
+
+void PicturesTest::reasonsInTheUsersLanguage()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+    classify::bindMessageCatalogue();
+    const QString path = m_dir.filePath("reason");
+    QFile::remove(path);
+    if (!bytes.isEmpty())
+        QVERIFY(writeFile(path, bytes));
+    try {
+        classify::loadPicture(QFile::encodeName(path).toStdString());
+        QFAIL("read a picture that is not there");
+    } catch (const classify::UnreadablePicture &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), reason);
+    }
+}
+
+QTEST_GUILESS_MAIN(PicturesTest)
+#include "tst_classify_pictures.moc"
