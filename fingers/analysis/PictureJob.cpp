@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace fingers {
@@ -51,6 +52,11 @@ cv::Mat turned(const cv::Mat &grey, int quarterTurns)
 
 // The overlay is drawn at the size it is shown, not at the photo's: on a 12-megapixel
 // photo, drawing first and shrinking after took longer than the analysis itself.
+//
+// The classifier's overlay writes an English legend in its top left corner, which a slot
+// would show too small to read; it is drawn into a band above the picture and cut off with
+// it (the slot and its advice name the marks in Chinese). The ridge-flow strokes are left
+// out: at a slot's size they hide the ridges themselves.
 QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
 {
     const double scale = std::min(1.0, double(ShownSide) / std::max(part.cols, part.rows));
@@ -60,13 +66,22 @@ QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
         if (!analysis.foreground.empty())
             cv::resize(analysis.foreground, analysis.foreground, shown.size(), 0, 0,
                        cv::INTER_NEAREST);
-        for (cv::Point2f &core : analysis.cores)
-            core *= scale;
-        for (cv::Point2f &delta : analysis.deltas)
-            delta *= scale;
-        analysis.cellSize *= scale;
     }
-    cv::Mat overlay = classify::drawOverlay(shown, analysis);
+    analysis.orientation.release();
+    // The legend is at most about a fifth of the picture's longer side high, and at least
+    // 60 pixels.
+    const int band = std::max(64, int(std::ceil(0.2 * std::max(shown.cols, shown.rows)))) + 4;
+    cv::Mat padded;
+    cv::copyMakeBorder(shown, padded, band, 0, 0, 0, cv::BORDER_CONSTANT, cv::Scalar(0));
+    if (!analysis.foreground.empty())
+        cv::copyMakeBorder(analysis.foreground, analysis.foreground, band, 0, 0, 0,
+                           cv::BORDER_CONSTANT, cv::Scalar(0));
+    for (cv::Point2f &core : analysis.cores)
+        core = core * scale + cv::Point2f(0, float(band));
+    for (cv::Point2f &delta : analysis.deltas)
+        delta = delta * scale + cv::Point2f(0, float(band));
+    cv::Mat overlay =
+        classify::drawOverlay(padded, analysis)(cv::Rect(0, band, shown.cols, shown.rows));
     cv::cvtColor(overlay, overlay, cv::COLOR_BGR2RGB);
     return QImage(overlay.data, overlay.cols, overlay.rows, int(overlay.step),
                   QImage::Format_RGB888)
