@@ -11,11 +11,14 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace fingers;
 
@@ -234,6 +237,33 @@ private slots:
                 at(QStringLiteral("左手无名指的照片")) < at(QStringLiteral("左手小指的照片")) &&
                 at(QStringLiteral("左手小指的照片")) < at(QStringLiteral("查看解读")),
             qPrintable(stops.join(u',')));
+    }
+
+    // Files dropped on the window go to the empty slots in the order given; a filled slot
+    // keeps its picture.
+    void droppedFilesFillEmptySlotsInOrder()
+    {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.png"));
+        writeFile(empty, "");
+        FingerWindow window;
+        window.show();
+        window.slot(1)->loadFile(empty);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.jpg"))),
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("c.jpg")))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(1)->state().advice(), QStringLiteral("文件是空的"));
+        for (int finger : {0, 2, 3})
+            QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件不存在"));
+        QVERIFY(window.slot(4)->isEmpty());
     }
 
     // Ctrl+V puts the clipboard's image into the first empty slot.
