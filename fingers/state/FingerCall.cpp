@@ -33,8 +33,8 @@ QChar codeLetter(Call call)
 
 QString confidenceWords(double confidence)
 {
-    // The classifier calls Unsure below about 0.5; above 0.85 it is rarely wrong on the
-    // labelled prints.
+    // The classifier's own thresholds (SureFrom and FairlySureFrom beside its pattern
+    // names), kept here so that the slot state needs none of its OpenCV headers.
     if (confidence >= 0.85)
         return QStringLiteral("很有把握");
     if (confidence >= 0.65)
