@@ -30,6 +30,9 @@ public:
     // The reason is the slot's to show, beside the picture.
     void showFailure();
 
+    // The picture shown: the turned picture, or the part of it in the user's box.
+    QSize pictureSize() const { return m_picture.size(); }
+
     QSize sizeHint() const override;
 
 signals:

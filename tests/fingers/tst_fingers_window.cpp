@@ -5,6 +5,7 @@
 #include "Classification.h"
 #include "CodecFixtures.h"
 #include "FingerWindow.h"
+#include "PictureView.h"
 #include "SlotWidget.h"
 
 #include <QApplication>
@@ -237,6 +238,45 @@ private slots:
                 at(QStringLiteral("左手无名指的照片")) < at(QStringLiteral("左手小指的照片")) &&
                 at(QStringLiteral("左手小指的照片")) < at(QStringLiteral("查看解读")),
             qPrintable(stops.join(u',')));
+    }
+
+    // A quarter turn, then a box dragged from the picture's corner to its centre: the call
+    // is made on the top left quarter of the turned picture; 整张图片 goes back to all of it.
+    void turnAndBox()
+    {
+        QTemporaryDir dir;
+        QImage wide(600, 300, QImage::Format_Grayscale8);
+        wide.fill(Qt::white);
+        const QString path = dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(wide.save(path));
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SlotWidget *slot = window.slot(0);
+        auto *view = slot->findChild<PictureView *>();
+        slot->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(600, 300));
+
+        button(window, QStringLiteral("左手拇指向右转"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(300, 600));
+
+        const QPoint centre = view->rect().center();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseMove(view, centre);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize boxed = view->pictureSize();
+        QVERIFY2(qAbs(boxed.width() - 150) <= 6 && qAbs(boxed.height() - 300) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(boxed.width()).arg(boxed.height())));
+
+        QPushButton *whole = button(window, QStringLiteral("左手拇指取消框选"));
+        QVERIFY(whole->isEnabled());
+        whole->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(300, 600));
+        QCOMPARE(slot->state().pictureState(), PictureState::Ready);
     }
 
     // Files dropped on the window go to the empty slots in the order given; a filled slot
