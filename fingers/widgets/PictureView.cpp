@@ -166,21 +166,86 @@ void PictureView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
-    const QRect box = m_box;
     m_pressed.reset();
-    m_box = {};
-    update();
-    if (box.width() < MinBoxSide || box.height() < MinBoxSide) {
+    if (m_box.width() < MinBoxSide || m_box.height() < MinBoxSide) {
+        m_box = {};
+        update();
         emit openRequested();
         return;
     }
+    takeBox();
+}
+
+void PictureView::takeBox()
+{
+    const QRect box = m_box;
+    m_box = {};
+    update();
     const QRectF area = pictureRect();
     emit boxDrawn(QRectF((box.x() - area.x()) / area.width(), (box.y() - area.y()) / area.height(),
                          box.width() / area.width(), box.height() / area.height()));
 }
 
+// The box from the keyboard: + shows one over the middle half and then shrinks it, -
+// grows it, the arrows move it, Enter takes it and Escape drops it.
+bool PictureView::keyBox(int key)
+{
+    const QRect area = pictureRect();
+    if (m_mode != Mode::Picture || area.isEmpty())
+        return false;
+    if (m_box.isNull() && (key == Qt::Key_Plus || key == Qt::Key_Equal)) {
+        m_box = QRect(0, 0, area.width() / 2, area.height() / 2);
+        m_box.moveCenter(area.center());
+        update();
+        return true;
+    }
+    if (m_box.isNull())
+        return false;
+    const QPoint centre = m_box.center();
+    const int stepX = std::max(1, area.width() / 20), stepY = std::max(1, area.height() / 20);
+    switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_box.setSize(QSize(std::max(MinBoxSide, m_box.width() * 4 / 5),
+                            std::max(MinBoxSide, m_box.height() * 4 / 5)));
+        break;
+    case Qt::Key_Minus:
+        m_box.setSize(m_box.size() * 5 / 4);
+        break;
+    case Qt::Key_Left:
+        m_box.translate(-stepX, 0);
+        break;
+    case Qt::Key_Right:
+        m_box.translate(stepX, 0);
+        break;
+    case Qt::Key_Up:
+        m_box.translate(0, -stepY);
+        break;
+    case Qt::Key_Down:
+        m_box.translate(0, stepY);
+        break;
+    case Qt::Key_Escape:
+        m_box = {};
+        update();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        takeBox();
+        return true;
+    default:
+        return false;
+    }
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)
+        m_box.moveCenter(centre);
+    m_box = m_box.intersected(area);
+    update();
+    return true;
+}
+
 void PictureView::keyPressEvent(QKeyEvent *event)
 {
+    if (keyBox(event->key()))
+        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

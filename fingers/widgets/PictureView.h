@@ -2,7 +2,7 @@
 // A slot's picture: the overlay scaled to fit, a busy sign while the classifier works, a
 // prompt when empty and a word when the picture failed. It takes dropped files and
 // images, opens the file dialog on a click or Enter/Space, and lets the user draw a box
-// round the fingertip with the mouse.
+// round the fingertip with the mouse or the keyboard.
 
 #include <QImage>
 #include <QList>
@@ -52,6 +52,8 @@ protected:
 
 private:
     QRect pictureRect() const;
+    void takeBox();
+    bool keyBox(int key);
     void paintMarkers(QPainter &painter) const;
 
     enum class Mode { Empty, Busy, Picture, Failure } m_mode = Mode::Empty;

@@ -232,7 +232,8 @@ void SlotWidget::refresh()
     m_view->setAccessibleDescription(
         picture == PictureState::Failed
             ? m_state.failure()
-            : QStringLiteral("按回车选择图片，或按 Ctrl+V 粘贴；用鼠标拖框可只识别指尖"));
+            : QStringLiteral("按空格选择图片，或按 Ctrl+V 粘贴。只识别指尖：用鼠标拖出框，"
+                             "或按加号出框、方向键移动、加减号调大小、回车确认"));
     if (picture == PictureState::Empty)
         m_view->showEmpty();
     const bool ready = picture == PictureState::Ready;

@@ -241,7 +241,8 @@ private slots:
     }
 
     // A quarter turn, then a box dragged from the picture's corner to its centre: the call
-    // is made on the top left quarter of the turned picture; 整张图片 goes back to all of it.
+    // is made on the top left quarter of the turned picture; 整张图片 goes back to all of it,
+    // and a box from the keyboard cuts out the middle.
     void turnAndBox()
     {
         QTemporaryDir dir;
@@ -277,6 +278,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QCOMPARE(view->pictureSize(), QSize(300, 600));
         QCOMPARE(slot->state().pictureState(), PictureState::Ready);
+
+        // From the keyboard: + puts a box over the middle half, Enter takes it.
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize keyed = view->pictureSize();
+        QVERIFY2(qAbs(keyed.width() - 150) <= 6 && qAbs(keyed.height() - 300) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
     }
 
     // Files dropped on the window go to the empty slots in the order given; a filled slot
