@@ -1,6 +1,7 @@
 # The Debian packages, built with `cpack -G DEB` in the build directory: tessaryn, the
-# window, and tessaryn-classify, the classifier, one per install component, so that the
-# window's package does not pull in OpenCV. Their dependencies come from the shared
+# window, and tessaryn-classify, the classifier with its recognition window
+# (tessaryn-fingers), one per install component, so that the window's package does not
+# pull in OpenCV. Their dependencies come from the shared
 # libraries each program links (dpkg-shlibdeps), plus what the window uses without
 # linking: the Song-style font it asks for, Qt's own translations for its dialog and menu
 # texts, and xdg-open for the links.
@@ -42,7 +43,11 @@ set(CPACK_DEBIAN_CLASSIFIER_DESCRIPTION
 tessaryn-classify looks at a scan or a photo of each fingertip and names
 its pattern: whorl (o), loop (x), arch or unsure, with a confidence.
 Given the five fingers of one hand it prints the code to choose in the
-Tessaryn查询 window.")
+Tessaryn查询 window. Its window, Tessaryn指纹识别 (tessaryn-fingers), takes
+a photo of each fingertip, shows what it found, lets the user settle a
+doubtful finger and opens the code's reading in Tessaryn查询.")
+# The recognition window's Chinese texts need a CJK face.
+set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_DEPENDS fonts-arphic-uming)
 set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_SUGGESTS tessaryn)
 
 # What Debian wants in /usr/share/doc/PACKAGE of every package: a machine-readable

@@ -3,7 +3,8 @@
 # root and checks what a desktop needs from it: the files in their places, dependencies
 # found from the linked libraries plus the font and Qt's translations, the icon at every
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
-# files, OpenCV and not Qt, and that it runs unpacked (on a labelled print from
+# files, OpenCV, a classifier that links no Qt, the recognition window's desktop entry and
+# metainfo that validate, and that the classifier runs unpacked (on a labelled print from
 # FINGERPRINTS_DIR when there is one, else on a blank picture). Last, lintian checks both
 # packages as Debian would, and any error or warning fails.
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
@@ -92,28 +93,44 @@ echo "package: $(basename "$classifier_deb")"
 [ "$(dpkg-deb -f "$classifier_deb" Package)" = tessaryn-classify ] ||
     fail "the classifier's package is not named tessaryn-classify"
 depends=$(dpkg-deb -f "$classifier_deb" Depends)
-for needed in libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406 libc6; do
+for needed in libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406 libc6 \
+    libqt6widgets6 fonts-arphic-uming; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the classifier's Depends lacks $needed: $depends"
 done
-[[ $depends != *qt6* ]] || fail "the classifier's package pulls in Qt: $depends"
 
 classify_root=$out/classify-root
 dpkg -x "$classifier_deb" "$classify_root"
-expected='/usr/bin/tessaryn-classify
+fingers_id=$id.fingers
+expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn-classify
+/usr/bin/tessaryn-fingers
+/usr/share/applications/$fingers_id.desktop
 /usr/share/doc/tessaryn-classify/changelog.Debian.gz
 /usr/share/doc/tessaryn-classify/copyright
+/usr/share/icons/hicolor/scalable/apps/$fingers_id.svg
 /usr/share/lintian/overrides/tessaryn-classify
 /usr/share/locale/zh/LC_MESSAGES/tessaryn-classify.mo
 /usr/share/locale/zh_CN/LC_MESSAGES/tessaryn-classify.mo
 /usr/share/man/man1/tessaryn-classify.1.gz
-/usr/share/man/zh_CN/man1/tessaryn-classify.1.gz'
+/usr/share/man/man1/tessaryn-fingers.1.gz
+/usr/share/man/zh_CN/man1/tessaryn-classify.1.gz
+/usr/share/metainfo/$fingers_id.metainfo.xml")
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
 $files"
-for manual in man1 zh_CN/man1; do
-    gzip -t "$classify_root/usr/share/man/$manual/tessaryn-classify.1.gz" ||
-        fail "the manual page in $manual is not gzipped"
+for manual in man1/tessaryn-classify man1/tessaryn-fingers zh_CN/man1/tessaryn-classify; do
+    gzip -t "$classify_root/usr/share/man/$manual.1.gz" ||
+        fail "the manual page $manual is not gzipped"
 done
+if readelf -d "$classify_root/usr/bin/tessaryn-classify" | grep NEEDED | grep -q Qt; then
+    fail "tessaryn-classify links Qt"
+fi
+fingers_entry=$classify_root/usr/share/applications/$fingers_id.desktop
+warnings=$(desktop-file-validate "$fingers_entry" 2>&1) || true
+[ -z "$warnings" ] || fail "desktop-file-validate on the recognition window's entry: $warnings"
+appstreamcli validate --no-net "$classify_root/usr/share/metainfo/$fingers_id.metainfo.xml" ||
+    fail "appstreamcli rejects the recognition window's metainfo"
+grep -q '^Name\[zh_CN\]=Tessaryn指纹识别$' "$fingers_entry" ||
+    fail "the recognition window's entry is not named Tessaryn指纹识别"
 
 if [ -f "$fingerprints/labels.tsv" ]; then
     picture=$fingerprints/$(sed -n '2s/\t.*//p' "$fingerprints/labels.tsv")

@@ -1,0 +1,148 @@
+#include "PictureJob.h"
+
+#include "ChineseReason.h"
+#include "Overlay.h"
+#include "PictureFile.h"
+#include "PrintAnalysis.h"
+#include "UnreadablePicture.h"
+
+#include <QFile>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace fingers {
+
+namespace {
+
+cv::Mat greyFromImage(const QImage &image)
+{
+    classify::checkPixelCount(std::uint64_t(std::max(0, image.width())),
+                              std::uint64_t(std::max(0, image.height())));
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                   std::size_t(grey.bytesPerLine()))
+        .clone();
+}
+
+cv::Mat decode(const PictureRequest &request)
+{
+    if (!request.grey.empty())
+        return request.grey;
+    if (!request.image.isNull())
+        return greyFromImage(request.image);
+    // The reader's file name is bytes; Qt's is the user's text.
+    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString());
+}
+
+cv::Mat turned(const cv::Mat &grey, int quarterTurns)
+{
+    static const cv::RotateFlags flags[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                            cv::ROTATE_90_COUNTERCLOCKWISE};
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0)
+        return grey;
+    cv::Mat result;
+    cv::rotate(grey, result, flags[turns - 1]);
+    return result;
+}
+
+// The overlay is drawn at the size it is shown, not at the photo's: on a 12-megapixel
+// photo, drawing first and shrinking after took longer than the analysis itself.
+//
+// The classifier's overlay writes an English legend in its top left corner, which a slot
+// would show too small to read; it is drawn into a band above the picture and cut off with
+// it (the slot and its advice name the marks in Chinese). The ridge-flow strokes are left
+// out: at a slot's size they hide the ridges themselves.
+QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
+{
+    const double scale = std::min(1.0, double(ShownSide) / std::max(part.cols, part.rows));
+    cv::Mat shown = part;
+    if (scale < 1.0) {
+        cv::resize(part, shown, cv::Size(), scale, scale, cv::INTER_AREA);
+        if (!analysis.foreground.empty())
+            cv::resize(analysis.foreground, analysis.foreground, shown.size(), 0, 0,
+                       cv::INTER_NEAREST);
+    }
+    analysis.orientation.release();
+    // The legend is at most about a fifth of the picture's longer side high, and at least
+    // 60 pixels.
+    const int band = std::max(64, int(std::ceil(0.2 * std::max(shown.cols, shown.rows)))) + 4;
+    cv::Mat padded;
+    cv::copyMakeBorder(shown, padded, band, 0, 0, 0, cv::BORDER_CONSTANT, cv::Scalar(0));
+    if (!analysis.foreground.empty())
+        cv::copyMakeBorder(analysis.foreground, analysis.foreground, band, 0, 0, 0,
+                           cv::BORDER_CONSTANT, cv::Scalar(0));
+    for (cv::Point2f &core : analysis.cores)
+        core = core * scale + cv::Point2f(0, float(band));
+    for (cv::Point2f &delta : analysis.deltas)
+        delta = delta * scale + cv::Point2f(0, float(band));
+    cv::Mat overlay =
+        classify::drawOverlay(padded, analysis)(cv::Rect(0, band, shown.cols, shown.rows));
+    cv::cvtColor(overlay, overlay, cv::COLOR_BGR2RGB);
+    return QImage(overlay.data, overlay.cols, overlay.rows, int(overlay.step),
+                  QImage::Format_RGB888)
+        .copy();
+}
+
+Call callOf(classify::Pattern pattern)
+{
+    switch (pattern) {
+    case classify::Pattern::Whorl:
+        return Call::Whorl;
+    case classify::Pattern::Loop:
+        return Call::Loop;
+    case classify::Pattern::Arch:
+        return Call::Arch;
+    case classify::Pattern::Unsure:
+        break;
+    }
+    return Call::Unsure;
+}
+
+QList<QPointF> fractions(const std::vector<cv::Point2f> &points, const cv::Mat &picture)
+{
+    QList<QPointF> result;
+    for (const cv::Point2f &point : points)
+        result << QPointF(point.x / picture.cols, point.y / picture.rows);
+    return result;
+}
+
+} // namespace
+
+PictureResult runPictureJob(const PictureRequest &request)
+{
+    PictureResult result;
+    try {
+        result.grey = decode(request);
+        const cv::Mat whole = turned(result.grey, request.quarterTurns);
+        result.turnedSize = QSize(whole.cols, whole.rows);
+        const QRect box = request.box.intersected(QRect(0, 0, whole.cols, whole.rows));
+        const cv::Mat part =
+            box.isEmpty() ? whole : whole(cv::Rect(box.x(), box.y(), box.width(), box.height()));
+        const classify::PrintAnalysis analysis = classify::analysePrint(part);
+        result.finding.call = callOf(analysis.pattern);
+        result.finding.confidence = analysis.confidence;
+        result.finding.cores = int(analysis.cores.size());
+        result.finding.deltas = int(analysis.deltas.size());
+        result.finding.printFound =
+            !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
+        result.overlay = shownOverlay(part, analysis);
+        result.cores = fractions(analysis.cores, part);
+        result.deltas = fractions(analysis.deltas, part);
+    } catch (const classify::UnreadablePicture &e) {
+        result.failure = chineseReason(e.what());
+    } catch (const std::bad_alloc &) {
+        result.failure = chineseReason("memory");
+    } catch (const std::exception &e) {
+        result.failure = chineseReason(e.what());
+    }
+    if (!result.failure.isEmpty())
+        result = PictureResult{result.failure, {}, {}, {}, {}, {}, {}};
+    return result;
+}
+
+} // namespace fingers

@@ -1,0 +1,27 @@
+// tessaryn-fingers: the recognition window. Five fingertip photos in, the five-letter code
+// out, handed to the main window for its reading.
+//   tessaryn-fingers [FILE...]   fills the slots with FILE..., thumb first
+
+#include "Classification.h"
+#include "FingerWindow.h"
+#include "Messages.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("tessaryn-fingers"));
+    application.setApplicationDisplayName(QStringLiteral("Tessaryn指纹识别"));
+    application.setDesktopFileName(QStringLiteral(TESSARYN_FINGERS_ID));
+    // Each picture's analysis runs single-threaded; Qt's thread pool runs as many of them
+    // at once as there are cores.
+    classify::setUpOpenCv();
+    // The picture reader's reasons in Chinese where the locale is; see ChineseReason.h.
+    classify::bindMessageCatalogue();
+
+    fingers::FingerWindow window;
+    window.show();
+    window.fillEmptySlots(application.arguments().mid(1));
+    return application.exec();
+}

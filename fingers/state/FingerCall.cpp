@@ -1,0 +1,45 @@
+#include "FingerCall.h"
+
+namespace fingers {
+
+QString callText(Call call)
+{
+    switch (call) {
+    case Call::Whorl:
+        return QStringLiteral("斗 (o)");
+    case Call::Loop:
+        return QStringLiteral("簸箕 (x)");
+    case Call::Arch:
+        return QStringLiteral("弓形纹");
+    case Call::Unsure:
+        break;
+    }
+    return QStringLiteral("无法判断");
+}
+
+QChar codeLetter(Call call)
+{
+    switch (call) {
+    case Call::Whorl:
+        return u'o';
+    case Call::Loop:
+        return u'x';
+    case Call::Arch:
+    case Call::Unsure:
+        break;
+    }
+    return u'?';
+}
+
+QString confidenceWords(double confidence)
+{
+    // The classifier's own thresholds (SureFrom and FairlySureFrom beside its pattern
+    // names), kept here so that the slot state needs none of its OpenCV headers.
+    if (confidence >= 0.85)
+        return QStringLiteral("很有把握");
+    if (confidence >= 0.65)
+        return QStringLiteral("比较有把握");
+    return QStringLiteral("没把握");
+}
+
+} // namespace fingers

@@ -1,0 +1,94 @@
+#include "SlotState.h"
+
+namespace fingers {
+
+int SlotState::startWork(bool newPicture)
+{
+    if (newPicture)
+        m_usersCall.reset();
+    m_state = PictureState::Busy;
+    m_finding = {};
+    m_failure.clear();
+    return ++m_generation;
+}
+
+bool SlotState::finish(int generation, const Finding &finding)
+{
+    if (generation != m_generation || m_state != PictureState::Busy)
+        return false;
+    m_state = PictureState::Ready;
+    m_finding = finding;
+    return true;
+}
+
+bool SlotState::fail(int generation, const QString &reason)
+{
+    if (generation != m_generation || m_state != PictureState::Busy)
+        return false;
+    m_state = PictureState::Failed;
+    m_failure = reason;
+    return true;
+}
+
+void SlotState::setUsersCall(std::optional<Call> call)
+{
+    if (call && *call != Call::Whorl && *call != Call::Loop)
+        return;
+    m_usersCall = call;
+}
+
+Call SlotState::call() const
+{
+    if (m_usersCall)
+        return *m_usersCall;
+    if (m_state == PictureState::Ready && m_finding.printFound)
+        return m_finding.call;
+    return Call::Unsure;
+}
+
+QString SlotState::callLine() const
+{
+    if (m_usersCall)
+        return callText(*m_usersCall);
+    switch (m_state) {
+    case PictureState::Empty:
+        return QStringLiteral("还没有图片");
+    case PictureState::Busy:
+        return QStringLiteral("正在识别…");
+    case PictureState::Failed:
+        return QStringLiteral("无法识别");
+    case PictureState::Ready:
+        break;
+    }
+    return callText(call());
+}
+
+QString SlotState::confidenceLine() const
+{
+    if (m_usersCall)
+        return QStringLiteral("由你自己判定");
+    if (m_state != PictureState::Ready || !m_finding.printFound)
+        return {};
+    if (m_finding.call == Call::Unsure)
+        return QStringLiteral("没把握");
+    return confidenceWords(m_finding.confidence);
+}
+
+QString SlotState::advice() const
+{
+    if (m_state == PictureState::Failed)
+        return m_failure;
+    if (m_state != PictureState::Ready)
+        return {};
+    if (!m_finding.printFound)
+        return QStringLiteral("图片中没有找到指纹。请拍得更近、更清楚，或框出指尖。");
+    if (m_usersCall || (m_finding.call != Call::Arch && m_finding.call != Call::Unsure))
+        return {};
+    return QStringLiteral("请用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。"
+                          "图中找到 %1 个三角（蓝色）、%2 个中心（红色）。"
+                          "判断后点“定为斗”或“定为簸箕”。")
+        .arg(m_finding.deltas)
+        .arg(m_finding.cores);
+}
+
+} // namespace fingers

@@ -1,0 +1,71 @@
+#pragma once
+// One finger: its picture with the overlay, the call, how sure it is, advice for a doubtful
+// finger, quarter turns, and the user's own call. The picture is read and classified on
+// Qt's thread pool; each job's result is shown only if no newer job has started since.
+
+#include "PictureJob.h"
+#include "SlotState.h"
+
+#include <QGroupBox>
+
+#include <opencv2/core.hpp>
+
+class QLabel;
+class QMimeData;
+class QPushButton;
+
+namespace fingers {
+
+class PictureView;
+
+class SlotWidget : public QGroupBox {
+    Q_OBJECT
+public:
+    SlotWidget(const QString &finger, QWidget *parent = nullptr);
+
+    void setHandName(const QString &hand);
+    const SlotState &state() const { return m_state; }
+    bool isEmpty() const { return m_state.pictureState() == PictureState::Empty; }
+
+    void loadFile(const QString &path);
+    void loadImage(const QImage &image);
+    // What the clipboard or a drop holds: an image, or the first file of its URLs.
+    bool loadMime(const QMimeData *data);
+
+    // The accessible name of the call, e.g. "拇指 结果：斗 (o)，很有把握".
+    QString callDescription() const;
+
+signals:
+    void changed();
+    void filesDropped(const QStringList &paths);
+
+private:
+    void openDialog();
+    void turn(int quarterTurns);
+    void applyBox(const QRectF &fraction);
+    void setUsersCall(std::optional<Call> call);
+    void start(PictureRequest request, bool newPicture);
+    void finished(int generation, const PictureResult &result);
+    void refresh();
+
+    QString m_finger;
+    QString m_hand;
+    SlotState m_state;
+    cv::Mat m_grey; // the decoded picture, kept for turns and boxes
+    int m_quarterTurns = 0;
+    QRect m_box;
+    QSize m_turnedSize;
+
+    PictureView *m_view;
+    QLabel *m_call;
+    QLabel *m_confidence;
+    QLabel *m_advice;
+    QPushButton *m_turnLeft;
+    QPushButton *m_turnRight;
+    QPushButton *m_whole;
+    QPushButton *m_whorl;
+    QPushButton *m_loop;
+    QPushButton *m_automatic;
+};
+
+} // namespace fingers

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Remakes docs/fingers.png and docs/fingers@2x.png: the recognition window with five
+# labelled prints loaded, at 96 dpi and at twice the size, under a private Xvfb.
+#   scripts/fingers-screenshot.sh     (build directory: build, or $BUILD_DIR; the prints:
+#                                      ../shared/fingerprints, or $TESSARYN_FINGERPRINTS)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+prints=${TESSARYN_FINGERPRINTS:-$root/../shared/fingerprints}
+"$root/scripts/setup.sh" test
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tessaryn-fingers
+mkdir -p "$root/docs"
+
+# Thumb to little finger: whorl, loop, whorl, a print the classifier calls an arch (its
+# slot shows how to judge it by eye), loop.
+files=()
+for name in s0024767 s0024355 s0024747 s0024337 s0024689; do
+    files+=("$prints/$name.png")
+done
+
+# Run under the X server: starts the window, waits until its slots settle and saves it.
+shoot() {
+    local out=$1
+    shift
+    "$@" &
+    local pid=$! window=''
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Tessaryn指纹识别$' 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { kill "$pid"; echo "no window" >&2; return 1; }
+    # The five classifications run in the background; a few seconds settle them.
+    sleep "${SETTLE_SECONDS:-8}"
+    import -window "$window" "$out"
+    kill "$pid"
+}
+export -f shoot
+
+for scale in 1 2; do
+    name=fingers.png screen=1280x1024
+    [ "$scale" -eq 1 ] || { name=fingers@${scale}x.png; screen=2560x2048; }
+    LC_ALL=C.UTF-8 QT_SCALE_FACTOR=$scale "$root/tests/with-xvfb.sh" --screen "$screen" \
+        bash -c 'shoot "$@"' shoot "$root/docs/$name" "$build/tessaryn-fingers" "${files[@]}"
+done

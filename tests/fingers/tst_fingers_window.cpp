@@ -1,0 +1,336 @@
+// The recognition window on the offscreen platform: pictures go through the background
+// classification into the slots, bad pictures give their reason in their slot alone, and
+// the code line and the 查看解读 button follow.
+
+#include "Classification.h"
+#include "CodecFixtures.h"
+#include "FingerWindow.h"
+#include "PictureView.h"
+#include "SlotWidget.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace fingers;
+
+namespace {
+
+constexpr int ClassifyWaitMs = 60'000;
+
+// Five labelled prints the classifier calls surely: whorl, loop, whorl, loop, loop.
+const char *const KnownPrints[] = {"s0024767.png", "s0024355.png", "s0024747.png", "s0024539.png",
+                                   "s0024689.png"};
+const char KnownCode[] = "oxoxx";
+
+QString fingerprintsDir()
+{
+    return qEnvironmentVariable("TESSARYN_FINGERPRINTS");
+}
+
+QPushButton *button(const QWidget &window, const QString &name)
+{
+    for (QPushButton *candidate : window.findChildren<QPushButton *>())
+        if (candidate->accessibleName() == name)
+            return candidate;
+    return nullptr;
+}
+
+bool settled(const FingerWindow &window)
+{
+    for (int finger = 0; finger < FingerCount; ++finger)
+        if (window.slot(finger)->state().pictureState() == PictureState::Busy)
+            return false;
+    return true;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A PNG whose header claims 20000 × 20000 pixels: refused before decoding.
+QByteArray oversizedPng()
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes += QByteArray("\0\0\0\x0dIHDR", 8);
+    bytes += QByteArray("\0\0\x4e\x20\0\0\x4e\x20\x08\x00\x00\x00\x00", 13);
+    bytes += QByteArray(4, '\0');
+    return bytes;
+}
+
+} // namespace
+
+class FingerWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { classify::setUpOpenCv(); }
+
+    // Five prints from the command line's path give their code; the button opens only once
+    // no '?' is left, and a finger set by hand changes the code and says it is the user's.
+    void knownPrintsGiveTheirCode()
+    {
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        FingerWindow window;
+        window.show();
+        QPushButton *showReading = button(window, QStringLiteral("查看解读"));
+        QVERIFY(showReading);
+        QVERIFY(!showReading->isEnabled());
+        QStringList paths;
+        for (const char *name : KnownPrints)
+            paths << fingerprintsDir() + u'/' + QString::fromUtf8(name);
+        window.fillEmptySlots(paths.mid(0, 4));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.code(), QString(KnownCode).left(4) + u'?');
+        QVERIFY(!showReading->isEnabled());
+
+        window.fillEmptySlots(paths.mid(4));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.code(), QString(KnownCode));
+        QVERIFY(showReading->isEnabled());
+        QCOMPARE(window.slot(0)->callDescription(),
+                 QStringLiteral("左手拇指 结果：斗 (o)，很有把握"));
+
+        QPushButton *setWhorl = button(window, QStringLiteral("左手小指定为斗"));
+        QVERIFY(setWhorl);
+        QTest::mouseClick(setWhorl, Qt::LeftButton);
+        QCOMPARE(window.code(), QStringLiteral("oxoxo"));
+        QVERIFY(window.slot(4)->callDescription().contains(QStringLiteral("由你自己判定")));
+    }
+
+    // The formats phones and chat programs send: a labelled whorl as WebP and as HEIC
+    // still comes out a whorl.
+    void phoneFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("WebP") << "webp";
+        QTest::newRow("HEIC") << "heic";
+    }
+
+    void phoneFormats()
+    {
+        QFETCH(QString, format);
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        const QImage print(fingerprintsDir() + QStringLiteral("/s0024767.png"));
+        const QByteArray bytes = format == QStringLiteral("webp") ? webp(print) : heic(print);
+        if (bytes.isEmpty())
+            QSKIP("libheif has no HEVC encoder here");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("thumb.") + format);
+        writeFile(path, bytes);
+        FingerWindow window;
+        window.slot(0)->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(0)->state().callLine(), QStringLiteral("斗 (o)"));
+    }
+
+    void badPictureGivesItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // written to `name` unless null
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("missing") << "gone.jpg" << QByteArray() << "文件不存在";
+        QTest::newRow("empty") << "empty.png" << QByteArray("") << "文件是空的";
+        QTest::newRow("not a picture")
+            << "notes.jpg" << QByteArray("just some words\n") << "不支持的格式";
+        QTest::newRow("cut short")
+            << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "损坏";
+        QTest::newRow("oversized") << "huge.png" << oversizedPng() << "图片太大";
+        QImage blank(400, 400, QImage::Format_Grayscale8);
+        blank.fill(Qt::white);
+        QByteArray blankPng;
+        {
+            QBuffer buffer(&blankPng);
+            buffer.open(QIODevice::WriteOnly);
+            blank.save(&buffer, "PNG");
+        }
+        QTest::newRow("no fingerprint") << "blank.png" << blankPng << "没有找到指纹";
+    }
+
+    // The bad picture's slot says why; the neighbouring slot's picture is untouched.
+    void badPictureGivesItsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!bytes.isNull())
+            writeFile(path, bytes);
+        FingerWindow window;
+        window.show();
+        window.slot(2)->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QString advice = window.slot(2)->state().advice();
+        QFETCH(QString, reason);
+        QVERIFY2(advice.contains(reason), qPrintable(advice));
+        QCOMPARE(window.code(), QStringLiteral("?????"));
+        QVERIFY(window.slot(1)->isEmpty());
+        QVERIFY(window.slot(3)->isEmpty());
+    }
+
+    // A slot's picture replaced while the first is still being classified shows the
+    // second's outcome, whichever finishes last.
+    void replacedPictureWins()
+    {
+        QTemporaryDir dir;
+        QImage noise(3000, 3000, QImage::Format_Grayscale8);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
+        const QString slow = dir.filePath(QStringLiteral("slow.png"));
+        QVERIFY(noise.save(slow));
+        const QString empty = dir.filePath(QStringLiteral("empty.png"));
+        writeFile(empty, "");
+
+        FingerWindow window;
+        window.slot(0)->loadFile(slow);
+        window.slot(0)->loadFile(empty);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        // The slow job's result, if it comes later, must not overwrite the empty file's.
+        QTest::qWait(3000);
+        QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
+    }
+
+    // Tab walks the hand, then each slot from the thumb, then 查看解读; every stop has a
+    // name a screen reader can say.
+    void tabReachesEverySlotThenTheButton()
+    {
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const QString &finger : {"左手拇指", "左手食指", "左手中指", "左手无名指", "左手小指"})
+            button(window, finger + QStringLiteral("定为簸箕"))->click();
+        QStringList stops;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            const QString name = focus->accessibleName().isEmpty()
+                                     ? focus->property("text").toString()
+                                     : focus->accessibleName();
+            QVERIFY2(!name.isEmpty(), focus->metaObject()->className());
+            if (stops.contains(name))
+                break;
+            stops << name;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        const auto at = [&](const QString &name) { return stops.indexOf(name); };
+        QVERIFY2(at(QStringLiteral("左手拇指的照片")) >= 0, qPrintable(stops.join(u',')));
+        QVERIFY2(
+            at(QStringLiteral("左手拇指的照片")) < at(QStringLiteral("左手拇指定为斗")) &&
+                at(QStringLiteral("左手拇指定为斗")) < at(QStringLiteral("左手食指的照片")) &&
+                at(QStringLiteral("左手食指的照片")) < at(QStringLiteral("左手中指的照片")) &&
+                at(QStringLiteral("左手中指的照片")) < at(QStringLiteral("左手无名指的照片")) &&
+                at(QStringLiteral("左手无名指的照片")) < at(QStringLiteral("左手小指的照片")) &&
+                at(QStringLiteral("左手小指的照片")) < at(QStringLiteral("查看解读")),
+            qPrintable(stops.join(u',')));
+    }
+
+    // A quarter turn, then a box dragged from the picture's corner to its centre: the call
+    // is made on the top left quarter of the turned picture; 整张图片 goes back to all of it,
+    // and a box from the keyboard cuts out the middle.
+    void turnAndBox()
+    {
+        QTemporaryDir dir;
+        QImage wide(600, 300, QImage::Format_Grayscale8);
+        wide.fill(Qt::white);
+        const QString path = dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(wide.save(path));
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SlotWidget *slot = window.slot(0);
+        auto *view = slot->findChild<PictureView *>();
+        slot->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(600, 300));
+
+        button(window, QStringLiteral("左手拇指向右转"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(300, 600));
+
+        const QPoint centre = view->rect().center();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseMove(view, centre);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize boxed = view->pictureSize();
+        QVERIFY2(qAbs(boxed.width() - 150) <= 6 && qAbs(boxed.height() - 300) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(boxed.width()).arg(boxed.height())));
+
+        QPushButton *whole = button(window, QStringLiteral("左手拇指取消框选"));
+        QVERIFY(whole->isEnabled());
+        whole->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(300, 600));
+        QCOMPARE(slot->state().pictureState(), PictureState::Ready);
+
+        // From the keyboard: + puts a box over the middle half, Enter takes it.
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize keyed = view->pictureSize();
+        QVERIFY2(qAbs(keyed.width() - 150) <= 6 && qAbs(keyed.height() - 300) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
+    }
+
+    // Files dropped on the window go to the empty slots in the order given; a filled slot
+    // keeps its picture.
+    void droppedFilesFillEmptySlotsInOrder()
+    {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.png"));
+        writeFile(empty, "");
+        FingerWindow window;
+        window.show();
+        window.slot(1)->loadFile(empty);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.jpg"))),
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("c.jpg")))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(1)->state().advice(), QStringLiteral("文件是空的"));
+        for (int finger : {0, 2, 3})
+            QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件不存在"));
+        QVERIFY(window.slot(4)->isEmpty());
+    }
+
+    // Ctrl+V puts the clipboard's image into the first empty slot.
+    void pasteFillsTheFirstEmptySlot()
+    {
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.slot(0)->loadFile(fingerprintsDir() + QStringLiteral("/s0024767.png"));
+        QApplication::clipboard()->setImage(
+            QImage(fingerprintsDir() + QStringLiteral("/s0024355.png")));
+        QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.code(), QStringLiteral("ox???"));
+    }
+};
+
+QTEST_MAIN(FingerWindowTest)
+#include "tst_fingers_window.moc"
