@@ -5,8 +5,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <mutex>
-
 namespace songface {
 
 namespace {
@@ -36,19 +34,11 @@ QString installedFace;
 
 } // namespace
 
-void loadConfiguration()
-{
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        if (FcInit())
-            FcConfigParseAndLoadFromMemory(
-                FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
-    });
-}
-
 void install()
 {
-    loadConfiguration();
+    if (FcInit())
+        FcConfigParseAndLoadFromMemory(
+            FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
     installedFace.clear();
     for (const QString &face : InstalledFaces) {
         if (QFontDatabase::hasFamily(face)) {

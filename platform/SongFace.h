@@ -13,12 +13,7 @@
 
 namespace songface {
 
-// Loads fontconfig's configuration and the rendering rule, once. It needs no Qt, so it can
-// run on another thread while Qt connects to the display.
-void loadConfiguration();
-
-// Resolves the face, loading the configuration first if nothing has; call once, before the
-// first font is used.
+// Loads the rendering rule and resolves the face; call once, before the first font is used.
 void install();
 
 // `font` with the Windows Song face's names replaced by the installed face; unchanged when

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -60,8 +59,6 @@ protected:
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 
-    // Made before the Qt application: fontconfig reads its configuration meanwhile.
-    std::future<void> m_fontConfiguration;
     QApplication m_qtApplication;
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<QTranslator> m_qtTranslations;

@@ -14,7 +14,7 @@ run_packages=(
 test_packages=(
     xdotool xclip imagemagick locales openbox
     clang clang-format libclang-rt-14-dev
-    libbenchmark-dev libxdamage-dev
+    libbenchmark-dev libxdamage-dev valgrind
     desktop-file-utils appstream dpkg-dev file fakeroot
     at-spi2-core python3-pyatspi dbus-daemon
 )
