@@ -37,11 +37,13 @@ TApplication::TApplication(int &argc, char **argv)
     , m_sessionEnd(std::make_unique<SessionEnd>())
 {
     Application = this;
+    setEventDispatcher(this);
 }
 
 TApplication::~TApplication()
 {
     m_forms.clear();
+    setEventDispatcher(nullptr);
     Application = nullptr;
 }
 

@@ -1,8 +1,9 @@
 #include "TComboBox.h"
 
-#include "TApplication.h"
+#include "EventDispatcher.h"
 
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -28,8 +29,10 @@ TComboBox::TComboBox(QWidget *parent)
     auto *listStyle = new ScrollingListStyle;
     listStyle->setParent(this);
     setStyle(listStyle);
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this] { Application->Dispatch(OnChange, this); });
+    // The opened list's rows are measured and drawn by the style, which gives them their
+    // padding; Qt's own drop-down rows are as tall as their text and no more.
+    setItemDelegate(new QStyledItemDelegate(this));
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { dispatchEvent(OnChange, this); });
 }
 
 TNotifyEvent *TComboBox::Event(QByteArrayView name)

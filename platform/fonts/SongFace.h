@@ -10,8 +10,15 @@
 // the user's fontconfig settings for other faces and other programs stay as they are.
 
 #include <QFont>
+#include <QStringList>
 
 namespace songface {
+
+// The names forms give the Windows Song face, and the installed faces that draw it, best first.
+inline const QStringList WindowsNames = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
+inline const QStringList InstalledFaces = {QStringLiteral("AR PL UMing CN"),
+                                           QStringLiteral("AR PL UMing TW"),
+                                           QStringLiteral("AR PL UKai CN")};
 
 // Loads the rendering rule and resolves the face; call once, before the first font is used.
 void install();

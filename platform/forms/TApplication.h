@@ -6,7 +6,7 @@
 // in an error box titled with the application title. Then the program goes on. When the
 // session ends the program (SIGTERM, SIGHUP, a lost display), it ends with exit code 0.
 
-#include "Classes.h"
+#include "EventDispatcher.h"
 
 #include <QApplication>
 #include <QString>
@@ -19,7 +19,7 @@ class QTranslator;
 class SessionEnd;
 class TForm;
 
-class TApplication {
+class TApplication : public EventDispatcher {
 public:
     TApplication(int &argc, char **argv);
     ~TApplication();
@@ -42,7 +42,7 @@ public:
     void Run();
 
     // Runs an event handler; what it throws goes to HandleException.
-    void Dispatch(const TNotifyEvent &handler, TObject *sender);
+    void Dispatch(const TNotifyEvent &handler, TObject *sender) override;
 
     // Reports an error through ShowException. An error raised while one is being shown
     // (by a handler that runs in the error box's event loop) goes to standard error, so

@@ -9,11 +9,6 @@ namespace songface {
 
 namespace {
 
-const QStringList WindowsNames = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
-const QStringList InstalledFaces = {QStringLiteral("AR PL UMing CN"),
-                                    QStringLiteral("AR PL UMing TW"),
-                                    QStringLiteral("AR PL UKai CN")};
-
 // UMing's embedded strikes cover 11 to 16 pixels. Without antialiasing FreeType takes the
 // strike when there is one, and skips the autohinter that the face's outlines would need.
 const char BitmapStrikeRule[] = R"(<?xml version="1.0"?>
