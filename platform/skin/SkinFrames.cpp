@@ -65,7 +65,8 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *paint
     QStyle *entries = m_menuEntries ? m_menuEntries.get() : baseStyle();
     QStyleOptionMenuItem item = *option;
     item.palette.setColor(item.palette.currentColorGroup(), QPalette::Button, GoodSkin::MenuFace);
-    // A disabled entry is greyed, without the raised shadow of old.
+    // A disabled entry is greyed and flat: the style's light shadow under its text would
+    // stand out on the menu's paper.
     if (!(option->state & State_Enabled))
         item.palette.setColor(QPalette::Disabled, QPalette::Light, GoodSkin::MenuFace);
     const bool chosen = (option->state & State_Selected) && (option->state & State_Enabled) &&
