@@ -1,5 +1,9 @@
 #pragma once
 
+// This folder holds the application object (here) and the forms it creates (TForm.h), the
+// top of the platform layer: they use every other folder of it, and nothing uses them but
+// the program, its window and the tests.
+//
 // The application object: owns the Qt application and the forms, runs the message loop
 // and is the one funnel for errors. Every event handler runs through Dispatch(); an
 // exception that escapes it is caught there, before it can unwind into Qt, and is shown

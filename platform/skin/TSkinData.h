@@ -1,5 +1,9 @@
 #pragma once
 
+// This folder holds the skin: the component the form data sets (here), the kinds it marks
+// controls with (SkinKinds.h), its colours (GoodSkin.h) and the style that draws it
+// (SkinStyle.h).
+//
 // The skin of a form: a non-visual component that the form data places on the form with
 // its settings. The skin is drawn by a style (skin/SkinStyle) over the one in use; SkinStream
 // names the skin's resource folder, which holds its pictures.
