@@ -50,10 +50,19 @@ inline const QColor ScrollButtonPressed{0xe2, 0xd1, 0xaa};
 inline const QColor MenuFace{0xf7, 0xf0, 0xdf};
 inline const Gradient StatusBarFace{{0xeb, 0xdf, 0xc3}, {0xe0, 0xd0, 0xab}};
 
+// The skin's arrows and the banner, which resources/tools draws into pictures.
+inline const QColor ArrowInk{0x5a, 0x46, 0x32};
+inline const Gradient BannerPaper{{0xfa, 0xf4, 0xe6}, {0xee, 0xe2, 0xc6}};
+inline const QColor BannerRule = PaneLine;
+inline const QColor BannerTipOutline{0x8c, 0x74, 0x52};
+inline const QColor BannerHostText{0x80, 0x78, 0x6c};
+
 // Sizes in device-independent pixels.
 constexpr int ButtonRadius = 3;
 constexpr int ComboArrowWidth = 16;
 constexpr int ScrollBarExtent = 16;
 constexpr int ScrollHandleMinimum = 20;
+// Above and below the text of a list's row, so that its highlight never touches the text.
+constexpr int ListRowPadding = 2;
 
 } // namespace GoodSkin

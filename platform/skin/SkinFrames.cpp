@@ -1,4 +1,5 @@
 #include "GoodSkin.h"
+#include "SkinKinds.h"
 #include "SkinPainting.h"
 #include "SkinStyle.h"
 
@@ -10,7 +11,7 @@ void SkinStyle::drawTextBoxFrame(const QStyleOption *option, QPainter *painter,
 {
     using namespace GoodSkin;
     const QRect rect = option->rect;
-    if (widget && widget->property("skin").toString() == QLatin1String("panel")) {
+    if (widget && widget->property(skinkind::Property).toString() == skinkind::Panel) {
         SkinPainting::fillFace(painter, rect, PanelFace);
         SkinPainting::drawBorder(painter, rect, PanelLine);
         return;
@@ -22,11 +23,10 @@ void SkinStyle::drawTextBoxFrame(const QStyleOption *option, QPainter *painter,
         return;
     }
     const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-    if (frame && frame->lineWidth == 0)
+    if (frame && (frame->lineWidth == 0 || frame->frameShape == QFrame::NoFrame))
         return;
-    if (frame && frame->frameShape == QFrame::NoFrame)
-        return;
-    if (!frame || frame->frameShape == QFrame::NoFrame)
+    // A control that draws its frame without a frame's option has not painted its base.
+    if (!frame)
         SkinPainting::fillFace(painter, rect, option->palette.base());
     const bool focused = (option->state & State_HasFocus) && (option->state & State_Enabled);
     SkinPainting::drawBorder(painter, rect, focused ? Seal : ButtonLine);
@@ -65,7 +65,8 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *option, QPainter *paint
     QStyle *entries = m_menuEntries ? m_menuEntries.get() : baseStyle();
     QStyleOptionMenuItem item = *option;
     item.palette.setColor(item.palette.currentColorGroup(), QPalette::Button, GoodSkin::MenuFace);
-    // A disabled entry is greyed, without the raised shadow of old.
+    // A disabled entry is greyed and flat: the style's light shadow under its text would
+    // stand out on the menu's paper.
     if (!(option->state & State_Enabled))
         item.palette.setColor(QPalette::Disabled, QPalette::Light, GoodSkin::MenuFace);
     const bool chosen = (option->state & State_Selected) && (option->state & State_Enabled) &&

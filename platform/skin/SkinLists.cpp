@@ -56,6 +56,11 @@ QRect SkinStyle::comboBoxRect(const QStyleOptionComboBox *option, SubControl sub
     }
 }
 
+QSize SkinStyle::listRowSize(QSize text)
+{
+    return text.grownBy(QMargins(0, GoodSkin::ListRowPadding, 0, GoodSkin::ListRowPadding));
+}
+
 void SkinStyle::drawComboBox(const QStyleOptionComboBox *option, QPainter *painter,
                              const QWidget *) const
 {

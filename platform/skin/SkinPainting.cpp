@@ -63,8 +63,8 @@ void drawBorder(QPainter *painter, const QRect &rect, const QColor &line, int to
                 int bottomRadius)
 {
     // Straight edges are whole pixels up to a pixel short of where a corner starts; a
-    // corner is a smoothed arc a little tighter and heavier than the face's edge, which is
-    // how the skin's corners were first drawn.
+    // corner is a smoothed arc a little tighter and heavier than the face's edge, so that
+    // it reads as dark as the straight edges beside it.
     const int top = qMax(0, topRadius - 1);
     const int bottom = qMax(0, bottomRadius - 1);
     painter->fillRect(rect.x() + top, rect.y(), rect.width() - 2 * top, 1, line);

@@ -1,6 +1,7 @@
 #include "SkinStyle.h"
 
 #include "GoodSkin.h"
+#include "SkinKinds.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,8 +64,8 @@ QPalette skinnedPalette(const QWidget *widget)
 
 bool isForm(const QWidget *widget)
 {
-    const QString kind = widget->property("skin").toString();
-    return kind == QLatin1String("mainform") || kind == QLatin1String("dialog");
+    const QString kind = widget->property(skinkind::Property).toString();
+    return kind == skinkind::MainForm || kind == skinkind::Dialog;
 }
 
 bool wantsHover(const QWidget *widget)
@@ -287,5 +288,7 @@ QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option))
             return tabSize(tab, size);
     }
+    if (type == CT_ItemViewItem)
+        return listRowSize(QProxyStyle::sizeFromContents(type, option, size, widget));
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }

@@ -68,6 +68,7 @@ private:
     void drawComboBox(const QStyleOptionComboBox *option, QPainter *painter,
                       const QWidget *widget) const;
     QRect comboBoxRect(const QStyleOptionComboBox *option, SubControl subControl) const;
+    static QSize listRowSize(QSize text);
     void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter,
                        const QWidget *widget) const;
     QRect scrollBarRect(const QStyleOptionSlider *option, SubControl subControl) const;

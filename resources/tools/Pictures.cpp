@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "GoodSkin.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,11 +12,11 @@
 
 namespace {
 
-const QColor Ink(0x2e, 0x24, 0x1b);
-const QColor Paper(0xfa, 0xf4, 0xe6);
-const QColor PaperShade(0xee, 0xe2, 0xc6);
-const QColor Rule(0xb5, 0x9a, 0x6e);
-const QColor Seal(0xa8, 0x36, 0x2b);
+using GoodSkin::Ink;
+using GoodSkin::Seal;
+const QColor Paper = GoodSkin::BannerPaper.top;
+const QColor PaperShade = GoodSkin::BannerPaper.bottom;
+const QColor Rule = GoodSkin::BannerRule;
 
 QFont songFont(int pixelSize, bool bold = false)
 {
@@ -75,7 +77,7 @@ void drawFingertip(QPainter &painter, const QRectF &tip, const QPainterPath &rid
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(ridges);
     painter.restore();
-    painter.setPen(QPen(QColor(0x8c, 0x74, 0x52), 0.8));
+    painter.setPen(QPen(GoodSkin::BannerTipOutline, 0.8));
     painter.drawEllipse(tip);
 }
 
@@ -116,7 +118,7 @@ QImage drawBanner(const QString &makerHost, int scale)
     painter.drawText(QRectF(110, 12, 246, 44), Qt::AlignCenter, QStringLiteral("Tessaryn查询"));
 
     painter.setFont(songFont(11));
-    painter.setPen(QColor(0x80, 0x78, 0x6c));
+    painter.setPen(GoodSkin::BannerHostText);
     painter.drawText(QRectF(250, 55, 208, 14), Qt::AlignRight | Qt::AlignVCenter, makerHost);
     return banner;
 }
@@ -193,7 +195,7 @@ QImage drawArrow(ArrowDirection direction, int scale)
     const int turns[] = {180, 0, 90, 270};
     painter.rotate(turns[int(direction)]);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x5a, 0x46, 0x32));
+    painter.setBrush(GoodSkin::ArrowInk);
     painter.drawPolygon(QPolygonF({QPointF(-3.5, -1.75), QPointF(3.5, -1.75), QPointF(0, 2.25)}));
     return arrow;
 }

@@ -35,7 +35,7 @@ echo "package: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tessaryn ] || fail "the package is not named tessaryn"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libpng16-16 libc6; do
+for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libqt6gui6 libpng16-16 libjpeg62-turbo libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ $depends != *opencv* ]] || fail "the window's package pulls in OpenCV: $depends"

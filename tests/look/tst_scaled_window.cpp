@@ -168,8 +168,9 @@ void ScaledWindowTest::codeListShowsEightRows()
         return popup.isValid();
     };
     QVERIFY(QTest::qWaitFor(opened, 10000));
-    // 8 rows of the 12-pixel face and the list's frame; 33 entries would be a 400-pixel column.
-    const int rows = 8 * 12 * scale;
+    // 8 rows of the 12-pixel face with the skin's 2 pixels above and below, and the list's
+    // frame; 33 entries would be a 500-pixel column.
+    const int rows = 8 * (12 + 2 * 2) * scale;
     QVERIFY2(popup.height() >= rows && popup.height() <= rows + 4 * scale,
              qPrintable(QString::number(popup.height())));
 }

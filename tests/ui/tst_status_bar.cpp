@@ -1,15 +1,18 @@
 // The window's status bar speaks in the system's voice: its panels take the system's
 // tooltip face and the button-text colour, not the window's Song face or text colour.
-// Characters the tooltip face lacks fall back to the window's face, drawn exactly where Qt
-// would draw them if it merged the two faces itself.
+// Characters the tooltip face lacks fall back to the window's face, and a panel too narrow
+// for its text ends it in an ellipsis.
 
 #include "StatusPanel.h"
 #include "TestApplication.h"
 #include "Unit1.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QtTest>
 
@@ -23,8 +26,8 @@ private slots:
     void cleanupTestCase();
 
     void panelsUseTheTooltipFaceAndButtonTextColour();
-    void panelDrawsWhatMergedFacesWouldDraw_data();
-    void panelDrawsWhatMergedFacesWouldDraw();
+    void mixedTextIsDrawnInBothFaces();
+    void narrowPanelElidesItsText();
 
 private:
     // Checks every panel against the system's tooltip face and button-text colour.
@@ -60,8 +63,7 @@ void StatusBarTest::verifyPanels(const TForm1 &form)
         const QFont font = panel->font();
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(font.pointSize(), 11);
-        QCOMPARE(panel->fallbackFace().family(), form.font().family());
-        QCOMPARE(panel->fallbackFace().pointSize(), 11);
+        QCOMPARE(font.families().value(1), form.font().family());
         QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(0x20, 0x40, 0x60));
     }
 }
@@ -77,37 +79,44 @@ void StatusBarTest::panelsUseTheTooltipFaceAndButtonTextColour()
     QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
 }
 
-void StatusBarTest::panelDrawsWhatMergedFacesWouldDraw_data()
+void StatusBarTest::mixedTextIsDrawnInBothFaces()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("the window's panel") << QStringLiteral("Velloria网 值得关注 velloria.example");
-    QTest::newRow("system face only") << QStringLiteral("velloria.example");
-    QTest::newRow("fallback face only") << QStringLiteral("值得关注");
-    QTest::newRow("a face change at each character") << QStringLiteral("a网b值 c");
-    QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600y");
+    TForm1 form;
+    const auto *panel = form.StatusBar1->findChild<StatusPanel *>(QStringLiteral("Panel0"));
+    QVERIFY(panel);
+    const QString text = panel->text();
+    QVERIFY(text.contains(u'网') && text.contains(u'v'));
+
+    // No glyph is the face's "missing" box, and the Han characters come from the window's face.
+    QTextLayout layout(text, panel->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        faces.append(run.rawFont().familyName());
+        QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(run.rawFont().familyName()));
+    }
+    QVERIFY2(faces.contains(QStringLiteral("DejaVu Serif")), qPrintable(faces.join(u',')));
+    QVERIFY2(faces.contains(QFontInfo(form.font()).family()), qPrintable(faces.join(u',')));
 }
 
-void StatusBarTest::panelDrawsWhatMergedFacesWouldDraw()
+void StatusBarTest::narrowPanelElidesItsText()
 {
-    QFETCH(QString, text);
-    const QFont system(QStringLiteral("DejaVu Sans"), 9);
-    const QFont song(QStringLiteral("AR PL UMing CN"), 9);
-    if (QFontInfo(song).family() != song.family())
-        QSKIP("AR PL UMing CN is not installed");
+    StatusPanel panel(QStringLiteral("Velloria网 值得关注 velloria.example"), nullptr);
+    panel.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    QVERIFY(panel.minimumSizeHint().width() < panel.sizeHint().width());
 
-    StatusPanel panel(text, nullptr);
-    panel.setFaces(system, song);
-    QFont merged = system;
-    merged.setFamilies({system.family(), song.family()});
-    QLabel label(text);
-    label.setFont(merged);
-
-    const QSize size(300, 26);
-    QCOMPARE(panel.sizeHint().width(), label.sizeHint().width());
-    QImage drawn(size, QImage::Format_RGB32);
-    QImage expected(size, QImage::Format_RGB32);
-    panel.resize(size);
-    label.resize(size);
+    const QSize narrow(panel.sizeHint().width() / 2, panel.sizeHint().height());
+    const QString elided =
+        panel.fontMetrics().elidedText(panel.text(), Qt::ElideRight, narrow.width());
+    QVERIFY(elided.endsWith(u'…'));
+    QLabel label(elided);
+    label.setFont(panel.font());
+    panel.resize(narrow);
+    label.resize(narrow);
+    QImage drawn(narrow, QImage::Format_RGB32);
+    QImage expected(narrow, QImage::Format_RGB32);
     panel.render(&drawn);
     label.render(&expected);
     QCOMPARE(drawn, expected);

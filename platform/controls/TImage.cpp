@@ -1,8 +1,8 @@
 #include "TImage.h"
 
+#include "EventDispatcher.h"
 #include "JpegDecoder.h"
 #include "SysUtils.h"
-#include "TApplication.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ void TImage::setPicture(const QString &resource)
 {
     m_picture = resource;
     clear();
-    Application->Dispatch(
+    dispatchEvent(
         [this](TObject *) {
             const QString path = pictureForScreen(m_picture, devicePixelRatioF());
             QFile file(path);

@@ -47,20 +47,13 @@ void TStatusBar::changeEvent(QEvent *event)
 
 void TStatusBar::useSystemFont()
 {
-    // Named by the face it resolves to, so the panels share the engine of anything else
-    // drawn in the system font, and Qt does not look the name up again for each script.
-    QFont tooltipFont = QToolTip::font();
-    tooltipFont.setFamilies({QFontInfo(tooltipFont).family()});
     // Characters the system face lacks come from the window's face, which is loaded already;
     // left to itself, the system would load a second Chinese face for them.
-    QFont windowFace = font();
-    if (tooltipFont.pixelSize() > 0)
-        windowFace.setPixelSize(tooltipFont.pixelSize());
-    else
-        windowFace.setPointSizeF(tooltipFont.pointSizeF());
+    QFont tooltipFont = QToolTip::font();
+    tooltipFont.setFamilies({QFontInfo(tooltipFont).family(), font().family()});
     const QColor textColour = QApplication::palette().color(QPalette::ButtonText);
     for (StatusPanel *panel : std::as_const(m_panels)) {
-        panel->setFaces(tooltipFont, windowFace);
+        panel->setFont(tooltipFont);
         QPalette palette = panel->palette();
         palette.setColor(QPalette::WindowText, textColour);
         panel->setPalette(palette);

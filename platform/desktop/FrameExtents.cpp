@@ -1,17 +1,13 @@
 #include "FrameExtents.h"
 
-#include <QGuiApplication>
+#include "XcbAtoms.h"
+
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
@@ -19,18 +15,8 @@ namespace {
 constexpr int answerTimeoutMs = 1000;
 constexpr int pollIntervalMs = 5;
 
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <class Reply> using ReplyPointer = std::unique_ptr<Reply, FreeDeleter>;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using xcb::atom;
+using xcb::ReplyPointer;
 
 ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t *connection, xcb_window_t window,
                                                 xcb_atom_t name, xcb_atom_t type, uint32_t length)
@@ -56,11 +42,9 @@ bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_
 
 QMargins frameExtentsBeforeMapping(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Other platforms (offscreen) may answer too, with no connection.
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = xcb::applicationConnection();
+    if (!connection)
         return {};
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 

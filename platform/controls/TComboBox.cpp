@@ -1,8 +1,9 @@
 #include "TComboBox.h"
 
-#include "TApplication.h"
+#include "EventDispatcher.h"
 
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -28,8 +29,18 @@ TComboBox::TComboBox(QWidget *parent)
     auto *listStyle = new ScrollingListStyle;
     listStyle->setParent(this);
     setStyle(listStyle);
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this] { Application->Dispatch(OnChange, this); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { dispatchEvent(OnChange, this); });
+}
+
+void TComboBox::showPopup()
+{
+    // The opened list's rows are measured and drawn by the style, which gives them their
+    // padding; Qt's own drop-down rows are as tall as their text and no more. Set when the
+    // list first opens: measuring 33 rows through the style at start-up would delay the
+    // window for a list it does not show yet.
+    if (!qobject_cast<QStyledItemDelegate *>(itemDelegate()))
+        setItemDelegate(new QStyledItemDelegate(this));
+    QComboBox::showPopup();
 }
 
 TNotifyEvent *TComboBox::Event(QByteArrayView name)

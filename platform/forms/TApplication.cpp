@@ -7,7 +7,6 @@
 #include "SessionEnd.h"
 #include "SongFace.h"
 #include "SysUtils.h"
-#include "SystemFace.h"
 #include "TForm.h"
 #include "TextDecoding.h"
 
@@ -33,30 +32,24 @@ QString messageOf(std::exception_ptr error)
 
 } // namespace
 
-// Reading fontconfig's configuration is the longest step of a start and needs nothing from
-// Qt, so it runs on a thread of its own while Qt connects to the display and loads its
-// platform plugin, which takes about a third as long. Where no thread can be made, it runs
-// when Initialize() asks for it.
 TApplication::TApplication(int &argc, char **argv)
-    : m_fontConfiguration(
-          std::async(std::launch::async | std::launch::deferred, songface::loadConfiguration))
-    , m_qtApplication(argc, argv)
+    : m_qtApplication(argc, argv)
     , m_sessionEnd(std::make_unique<SessionEnd>())
 {
     Application = this;
+    setEventDispatcher(this);
 }
 
 TApplication::~TApplication()
 {
     m_forms.clear();
+    setEventDispatcher(nullptr);
     Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
-    m_fontConfiguration.get();
     songface::install();
-    systemface::install();
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icons/tessaryn.png")))));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARYN_APP_ID));

@@ -1,7 +1,6 @@
 #include "AccessibleControls.h"
 
 #include "TEdit.h"
-#include "TForm.h"
 #include "TLabel.h"
 
 #include <QAccessibleWidget>
@@ -169,7 +168,7 @@ private:
 QAccessibleInterface *describeControl(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TForm"))
-        return new QAccessibleWidget(static_cast<TForm *>(object), QAccessible::Window);
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String("TLabel"))
         return new AccessibleLabel(static_cast<TLabel *>(object));
     if (className == QLatin1String("TEdit"))

@@ -1,5 +1,9 @@
 #pragma once
 
+// This folder holds the skin: the component the form data sets (here), the kinds it marks
+// controls with (SkinKinds.h), its colours (GoodSkin.h) and the style that draws it
+// (SkinStyle.h).
+//
 // The skin of a form: a non-visual component that the form data places on the form with
 // its settings. The skin is drawn by a style (skin/SkinStyle) over the one in use; SkinStream
 // names the skin's resource folder, which holds its pictures.
@@ -66,8 +70,6 @@ public:
     Q_DECLARE_FLAGS(TSkinControls, TSkinControl)
     Q_FLAG(TSkinControls)
 
-    // Kept with the form for its designer and for windows with toolbars or a skinned
-    // caption; none of them changes how a window without those looks.
     enum TSkinOption { xoPreview = 1 << 0, xoToolbarBK = 1 << 1, xoCaptionButtonHint = 1 << 2 };
     Q_DECLARE_FLAGS(TSkinOptions, TSkinOption)
     Q_FLAG(TSkinOptions)
@@ -92,21 +94,21 @@ public:
     TSkinControls SkinControls() const { return m_controls; }
     void setSkinControls(TSkinControls controls);
 
-    TSkinOptions Options() const { return m_options; }
-    void setOptions(TSkinOptions options) { m_options = options; }
-
     // A control whose dynamic property Tag has this value keeps the plain look.
     int DisableTag() const { return m_disableTag; }
     void setDisableTag(int tag);
 
-    // Menus: re-skin them when they change, and merge a child form's menus into the
-    // main form's. Kept for windows with menus.
+    // Settings the form data holds because the form it was made from had them: the
+    // designer's options (preview, toolbar background, caption button hints), re-skinning
+    // and merging menus, and the version of the skin format. This window has no menu bar,
+    // toolbar or skinned caption, so none changes how it looks; they are kept so that the
+    // form data reads as it was written.
+    TSkinOptions Options() const { return m_options; }
+    void setOptions(TSkinOptions options) { m_options = options; }
     bool MenuUpdate() const { return m_menuUpdate; }
     void setMenuUpdate(bool update) { m_menuUpdate = update; }
     bool MenuMerge() const { return m_menuMerge; }
     void setMenuMerge(bool merge) { m_menuMerge = merge; }
-
-    // The version of the skin format the settings were written for.
     QString Version() const { return m_version; }
     void setVersion(const QString &version) { m_version = version; }
 

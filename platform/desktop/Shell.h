@@ -1,5 +1,10 @@
 #pragma once
 
+// This folder holds what the program asks of the desktop around its windows. Opening an
+// address (here), the frame a window manager will draw (FrameExtents.h), the title in the
+// old X11 property (LegacyWindowTitle.h), the end of the session (SessionEnd.h) and Qt's
+// own texts in the user's language (QtTranslations.h).
+//
 // Handing an address to the desktop, as the shell's "open" does.
 
 #include <QString>

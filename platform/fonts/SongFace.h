@@ -10,15 +10,17 @@
 // the user's fontconfig settings for other faces and other programs stay as they are.
 
 #include <QFont>
+#include <QStringList>
 
 namespace songface {
 
-// Loads fontconfig's configuration and the rendering rule, once. It needs no Qt, so it can
-// run on another thread while Qt connects to the display.
-void loadConfiguration();
+// The names forms give the Windows Song face, and the installed faces that draw it, best first.
+inline const QStringList WindowsNames = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
+inline const QStringList InstalledFaces = {QStringLiteral("AR PL UMing CN"),
+                                           QStringLiteral("AR PL UMing TW"),
+                                           QStringLiteral("AR PL UKai CN")};
 
-// Resolves the face, loading the configuration first if nothing has; call once, before the
-// first font is used.
+// Loads the rendering rule and resolves the face; call once, before the first font is used.
 void install();
 
 // `font` with the Windows Song face's names replaced by the installed face; unchanged when

@@ -1,9 +1,9 @@
 #include "TSkinData.h"
 
+#include "EventDispatcher.h"
+#include "SkinKinds.h"
+#include "SkinStyle.h"
 #include "SysUtils.h"
-#include "TApplication.h"
-
-#include "skin/SkinStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-const char *const SkinProperty = "skin";
 
 // Widgets Qt makes inside a control (the scroll bars of a memo, the tab bar of a page
 // control) have no name of their own from the form data; they belong to that control.
@@ -56,7 +54,7 @@ TSkinData::TSkinControls TSkinData::ControlOfKind(const QString &kind)
         {QStringLiteral("memo"), xcEdit},
         {QStringLiteral("listbox"), xcListBox},
         {QStringLiteral("groupbox"), xcGroupBox},
-        {QStringLiteral("panel"), xcPanel},
+        {skinkind::Panel, xcPanel},
         {QStringLiteral("tab"), xcTab},
         {QStringLiteral("statusbar"), xcStatusBar},
         {QStringLiteral("scrollbar"), xcScrollbar},
@@ -146,7 +144,7 @@ bool TSkinData::isDisabled(const QWidget *control) const
 QString TSkinData::kindOfClass(const QWidget *control) const
 {
     if (control == form())
-        return m_formType == sfMainform ? QStringLiteral("mainform") : QStringLiteral("dialog");
+        return m_formType == sfMainform ? skinkind::MainForm : skinkind::Dialog;
     for (const QMetaObject *type = control->metaObject(); type; type = type->superClass()) {
         const QString kind = kindOfQtClass(type->className());
         if (!kind.isEmpty())
@@ -199,7 +197,7 @@ void TSkinData::refresh()
 
 void TSkinData::reapply()
 {
-    Application->Dispatch([this](TObject *) { apply(); }, this);
+    dispatchEvent([this](TObject *) { apply(); }, this);
 }
 
 void TSkinData::apply()
@@ -236,7 +234,7 @@ static QList<QWidget *> drawnParts(QWidget *control)
 
 void TSkinData::skin(QWidget *control, const QString &kind)
 {
-    control->setProperty(SkinProperty, kind);
+    control->setProperty(skinkind::Property, kind);
     QList<QWidget *> widgets = drawnParts(control);
     widgets.prepend(control);
     for (QWidget *widget : std::as_const(widgets)) {
@@ -253,7 +251,7 @@ void TSkinData::skin(QWidget *control, const QString &kind)
 void TSkinData::markPopup(QObject *watched)
 {
     auto *menu = qobject_cast<QMenu *>(watched);
-    if (!menu || menu->property(SkinProperty).isValid())
+    if (!menu || menu->property(skinkind::Property).isValid())
         return;
     const QWidget *owner = menu->parentWidget();
     while (owner && owner != form())
@@ -274,7 +272,7 @@ void TSkinData::remove()
             continue;
         skinned.widget->setStyle(skinned.ownStyle);
         SkinStyle::keepOwnStyle(skinned.widget, nullptr);
-        skinned.widget->setProperty(SkinProperty, QVariant());
+        skinned.widget->setProperty(skinkind::Property, QVariant());
     }
     m_skinned.clear();
 }

@@ -1,6 +1,6 @@
 #include "TButton.h"
 
-#include "TApplication.h"
+#include "EventDispatcher.h"
 
 #include <QKeyEvent>
 
@@ -12,7 +12,7 @@ TButton::TButton(QWidget *parent)
 
 void TButton::Click()
 {
-    Application->Dispatch(OnClick, this);
+    dispatchEvent(OnClick, this);
 }
 
 TNotifyEvent *TButton::Event(QByteArrayView name)

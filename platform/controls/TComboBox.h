@@ -18,4 +18,6 @@ public:
 
     TNotifyEvent OnChange;
     TNotifyEvent *Event(QByteArrayView name) override;
+
+    void showPopup() override;
 };

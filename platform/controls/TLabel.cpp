@@ -1,6 +1,6 @@
 #include "TLabel.h"
 
-#include "TApplication.h"
+#include "EventDispatcher.h"
 
 #include <QMouseEvent>
 
@@ -17,7 +17,7 @@ void TLabel::setAutoSize(bool autoSize)
 
 void TLabel::Click()
 {
-    Application->Dispatch(OnClick, this);
+    dispatchEvent(OnClick, this);
 }
 
 TNotifyEvent *TLabel::Event(QByteArrayView name)

@@ -1,18 +1,21 @@
 #pragma once
 
+// This folder holds the application object (here) and the forms it creates (TForm.h), the
+// top of the platform layer: they use every other folder of it, and nothing uses them but
+// the program, its window and the tests.
+//
 // The application object: owns the Qt application and the forms, runs the message loop
 // and is the one funnel for errors. Every event handler runs through Dispatch(); an
 // exception that escapes it is caught there, before it can unwind into Qt, and is shown
 // in an error box titled with the application title. Then the program goes on. When the
 // session ends the program (SIGTERM, SIGHUP, a lost display), it ends with exit code 0.
 
-#include "Classes.h"
+#include "EventDispatcher.h"
 
 #include <QApplication>
 #include <QString>
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,7 @@ class QTranslator;
 class SessionEnd;
 class TForm;
 
-class TApplication {
+class TApplication : public EventDispatcher {
 public:
     TApplication(int &argc, char **argv);
     ~TApplication();
@@ -43,7 +46,7 @@ public:
     void Run();
 
     // Runs an event handler; what it throws goes to HandleException.
-    void Dispatch(const TNotifyEvent &handler, TObject *sender);
+    void Dispatch(const TNotifyEvent &handler, TObject *sender) override;
 
     // Reports an error through ShowException. An error raised while one is being shown
     // (by a handler that runs in the error box's event loop) goes to standard error, so
@@ -60,8 +63,6 @@ protected:
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 
-    // Made before the Qt application: fontconfig reads its configuration meanwhile.
-    std::future<void> m_fontConfiguration;
     QApplication m_qtApplication;
     std::unique_ptr<SessionEnd> m_sessionEnd;
     std::unique_ptr<QTranslator> m_qtTranslations;

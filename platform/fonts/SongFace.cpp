@@ -5,16 +5,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <mutex>
-
 namespace songface {
 
 namespace {
-
-const QStringList WindowsNames = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
-const QStringList InstalledFaces = {QStringLiteral("AR PL UMing CN"),
-                                    QStringLiteral("AR PL UMing TW"),
-                                    QStringLiteral("AR PL UKai CN")};
 
 // UMing's embedded strikes cover 11 to 16 pixels. Without antialiasing FreeType takes the
 // strike when there is one, and skips the autohinter that the face's outlines would need.
@@ -36,19 +29,11 @@ QString installedFace;
 
 } // namespace
 
-void loadConfiguration()
-{
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        if (FcInit())
-            FcConfigParseAndLoadFromMemory(
-                FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
-    });
-}
-
 void install()
 {
-    loadConfiguration();
+    if (FcInit())
+        FcConfigParseAndLoadFromMemory(
+            FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(BitmapStrikeRule), FcFalse);
     installedFace.clear();
     for (const QString &face : InstalledFaces) {
         if (QFontDatabase::hasFamily(face)) {
