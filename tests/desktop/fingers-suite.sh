@@ -68,9 +68,9 @@ main_window_started() {
     [ -n "$PROGRAM_PID" ]
 }
 
-# The five prints' calls read back, the little finger set to a whorl by a click, and
-# 查看解读 pressed with its key: the installed main window starts with that code chosen
-# and shows exactly its reading, found through the XDG data folders.
+# The window's icon, the five prints' calls read back, the little finger set to a whorl by a
+# click, and 查看解读 pressed with its key: the installed main window starts with that code
+# chosen and shows exactly its reading, found through the XDG data folders.
 check_known_code() {
     local prints=() print
     for print in "${KNOWN_PRINTS[@]}"; do
@@ -79,6 +79,8 @@ check_known_code() {
     start_accessibility_bus
     start_fingers "${prints[@]}"
     wait_until the_window || fail "no window"
+    # The title bar's icon: Qt gives the window one only when the program has an icon.
+    xprop -id "$FINGERS_WINDOW" _NET_WM_ICON | grep -q '=' || fail "the window has no icon"
     local expected
     expected=$(printf '%s\n' 左手拇指 左手食指 左手中指 左手无名指 左手小指 | paste -d' ' - <(
         for letter in $(grep -o . <<<"$KNOWN_CODE"); do
