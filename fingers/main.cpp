@@ -7,6 +7,7 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +15,11 @@ int main(int argc, char *argv[])
     application.setApplicationName(QStringLiteral("tessaryn-fingers"));
     application.setApplicationDisplayName(QStringLiteral("Tessaryn指纹识别"));
     application.setDesktopFileName(QStringLiteral(TESSARYN_FINGERS_ID));
+    // The title bar's icon under X comes from the program: the installed icon theme's, else
+    // the one built in.
+    application.setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TESSARYN_FINGERS_ID),
+                         QIcon(QStringLiteral(":/fingers/tessaryn-fingers.png"))));
     // Each picture's analysis runs single-threaded; Qt's thread pool runs as many of them
     // at once as there are cores.
     classify::setUpOpenCv();

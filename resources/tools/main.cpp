@@ -1,7 +1,9 @@
 // Draws the program's pictures: into the resources folder, banner.jpg and banner@2x.jpg,
 // the 32 × 32 window icon icons/tessaryn.png and the skin's arrows; into the desktop's
-// hicolor icon folder, the icon at the other sizes desktops look for.
+// hicolor icon folder, the icon at the other sizes desktops look for; into the recognition
+// window's hicolor folder, its icon as PNG.
 
+#include "FingersIcon.h"
 #include "JpegEncoder.h"
 #include "Pictures.h"
 #include "WebLinks.h"
@@ -38,12 +40,13 @@ bool savePng(const QString &path, const QImage &image)
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s RESOURCES_DIR HICOLOR_DIR\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s RESOURCES_DIR HICOLOR_DIR FINGERS_HICOLOR_DIR\n", argv[0]);
         return 2;
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     const QDir hicolor(QString::fromLocal8Bit(argv[2]));
+    const QDir fingersHicolor(QString::fromLocal8Bit(argv[3]));
 
     bool ok = writeFile(resources.filePath(QStringLiteral("banner.jpg")),
                         encodeJpeg(drawBanner(links::MakerHost, 1), 92));
@@ -58,6 +61,13 @@ int main(int argc, char *argv[])
              ok;
     }
 
+    for (const int size : {48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        ok = fingersHicolor.mkpath(folder) &&
+             savePng(fingersHicolor.filePath(folder + QStringLiteral("/tessaryn-fingers.png")),
+                     drawFingersIcon(size)) &&
+             ok;
+    }
     const struct {
         const char *name;
         ArrowDirection direction;

@@ -106,6 +106,7 @@ expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn-classify
 /usr/share/applications/$fingers_id.desktop
 /usr/share/doc/tessaryn-classify/changelog.Debian.gz
 /usr/share/doc/tessaryn-classify/copyright
+$(for size in 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x$size/apps/$fingers_id.png"; done)
 /usr/share/icons/hicolor/scalable/apps/$fingers_id.svg
 /usr/share/lintian/overrides/tessaryn-classify
 /usr/share/locale/zh/LC_MESSAGES/tessaryn-classify.mo
@@ -117,6 +118,11 @@ expected=$(LC_ALL=C sort <<<"/usr/bin/tessaryn-classify
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
 $files"
+for size in 48 64 128 256; do
+    file -b "$classify_root/usr/share/icons/hicolor/${size}x$size/apps/$fingers_id.png" |
+        grep -q "PNG image data, $size x $size," ||
+        fail "the recognition window's ${size}x$size icon is not a PNG of that size"
+done
 for manual in man1/tessaryn-classify man1/tessaryn-fingers zh_CN/man1/tessaryn-classify; do
     gzip -t "$classify_root/usr/share/man/$manual.1.gz" ||
         fail "the manual page $manual is not gzipped"

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # The recognition window's real-window cases: the unpacked tessaryn-fingers driven with
-# real X input and read back through AT-SPI. Run it under an X server, e.g.
+# real X input and read back through AT-SPI, and the main window it hands the code to
+# read back as window-suite.sh reads it. Run it under an X server, e.g.
 # tests/with-xvfb.sh [--wm openbox]:
-#   fingers-suite.sh ROOT FINGERPRINTS_DIR [CASE...]
-# ROOT is the scratch root the classifier's package was unpacked into. The main window's
-# program is a stand-in first on PATH that notes its arguments: the recognition window
-# must start it with the code. Without the labelled prints the suite skips (exit 77).
+#   fingers-suite.sh CLASSIFY_ROOT ROOT FINGERPRINTS_DIR [CASE...]
+# CLASSIFY_ROOT and ROOT are the scratch roots the classifier's and the window's packages
+# were unpacked into. The recognition window starts from a folder without readings, with
+# ROOT's programs first on PATH and ROOT's data as the only XDG data folder, as if both
+# packages were installed. Without the labelled prints the suite skips (exit 77).
 set -euo pipefail
 
-[ $# -ge 2 ] || { echo "usage: $0 ROOT FINGERPRINTS_DIR [CASE...]" >&2; exit 2; }
-ROOT=$(cd "$1" && pwd)
-PRINTS=$2
-shift 2
+[ $# -ge 3 ] || { echo "usage: $0 CLASSIFY_ROOT ROOT FINGERPRINTS_DIR [CASE...]" >&2; exit 2; }
+CLASSIFY_ROOT=$(cd "$1" && pwd)
+ROOT=$(cd "$2" && pwd)
+PRINTS=$3
+shift 3
 [ -f "$PRINTS/labels.tsv" ] || { echo "no labelled prints in $PRINTS: skipped"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 WAIT_SECONDS=${WAIT_SECONDS:-20}
 export WAIT_SECONDS
+CASE_DIR=
+source "$here/window-driver.sh"
 
 # Five prints the classifier calls surely, thumb first, and their code.
 KNOWN_PRINTS=(s0024767.png s0024355.png s0024747.png s0024539.png s0024689.png)
@@ -26,49 +31,26 @@ CASES=(
     "bad_picture  check_bad_picture"
 )
 
-fail() {
-    echo "$*" >&2
-    exit 1
-}
-
-wait_until() {
-    local tries=$((WAIT_SECONDS * 20))
-    while ! "$@"; do
-        ((--tries > 0)) || return 1
-        sleep 0.05
-    done
-}
-
-session_bus_up() {
-    [ -s "$CASE_DIR/session-bus" ]
-}
-
-# A session bus of the case's own; D-Bus starts the accessibility bus on it when asked.
-start_accessibility_bus() {
-    dbus-daemon --session --nofork --print-address=3 3>"$CASE_DIR/session-bus" >/dev/null 2>&1 &
-    echo $! >>"$CASE_DIR/pids"
-    wait_until session_bus_up || fail "the session bus did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$CASE_DIR/session-bus")
-    export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-}
-
-# start_program FILE...: the unpacked recognition window on FILE..., with the stand-in
-# main program first on PATH. Sets PROGRAM_PID.
-start_program() {
-    env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" "$ROOT/usr/bin/tessaryn-fingers" "$@" \
+# start_fingers FILE...: the unpacked recognition window on FILE..., started from the
+# case's home folder, which holds no readings. Sets FINGERS_PID.
+start_fingers() {
+    mkdir -p "$CASE_DIR/home"
+    (cd "$CASE_DIR/home" && exec env PATH="$ROOT/usr/bin:$CLASSIFY_ROOT/usr/bin:$PATH" \
+        XDG_DATA_HOME="$CASE_DIR/home/.local/share" XDG_DATA_DIRS="$ROOT/usr/share" \
+        "$CLASSIFY_ROOT/usr/bin/tessaryn-fingers" "$@") \
         </dev/null >>"$CASE_DIR/program.log" 2>&1 &
-    PROGRAM_PID=$!
-    echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
+    FINGERS_PID=$!
+    echo "$FINGERS_PID" >>"$CASE_DIR/pids"
 }
 
 the_window() {
-    WINDOW=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '^Tessaryn指纹识别$' 2>/dev/null |
-        head -n 1)
-    [ -n "$WINDOW" ]
+    FINGERS_WINDOW=$(xdotool search --onlyvisible --pid "$FINGERS_PID" \
+        --name '^Tessaryn指纹识别$' 2>/dev/null | head -n 1)
+    [ -n "$FINGERS_WINDOW" ]
 }
 
 tree() {
-    "$here/fingers-tree.py" "$1" "$PROGRAM_PID" "${@:2}"
+    "$here/fingers-tree.py" "$1" "$FINGERS_PID" "${@:2}"
 }
 
 # A real click on the button a screen reader knows as NAME.
@@ -78,20 +60,27 @@ click_button() {
     xdotool mousemove --sync "$x" "$y" click 1
 }
 
-main_program_started() {
-    [ -s "$CASE_DIR/started" ]
+# The main window the recognition window started; it is not this shell's child, so its
+# process is found from its window. Sets PROGRAM_PID and has the case end it.
+main_window_started() {
+    PROGRAM_PID=$(xdotool search --onlyvisible --name "^$WINDOW_TITLE\$" getwindowpid 2>/dev/null |
+        head -n 1)
+    [ -n "$PROGRAM_PID" ]
 }
 
-# The five prints' calls read back, the little finger set to a whorl by a click, and
-# 查看解读 pressed with its key: the main program starts with the code, its one argument.
+# The window's icon, the five prints' calls read back, the little finger set to a whorl by a
+# click, and 查看解读 pressed with its key: the installed main window starts with that code
+# chosen and shows exactly its reading, found through the XDG data folders.
 check_known_code() {
     local prints=() print
     for print in "${KNOWN_PRINTS[@]}"; do
         prints+=("$PRINTS/$print")
     done
     start_accessibility_bus
-    start_program "${prints[@]}"
+    start_fingers "${prints[@]}"
     wait_until the_window || fail "no window"
+    # The title bar's icon: Qt gives the window one only when the program has an icon.
+    xprop -id "$FINGERS_WINDOW" _NET_WM_ICON | grep -q '=' || fail "the window has no icon"
     local expected
     expected=$(printf '%s\n' 左手拇指 左手食指 左手中指 左手无名指 左手小指 | paste -d' ' - <(
         for letter in $(grep -o . <<<"$KNOWN_CODE"); do
@@ -104,15 +93,17 @@ $calls"
     [ "$(tree code)" = "指纹代码 $KNOWN_CODE" ] || fail "the code line reads $(tree code)"
 
     click_button 左手小指定为斗
-    local own
+    local own code=${KNOWN_CODE:0:4}o
     own=$(tree calls | tail -n 1)
     [ "$own" = '左手小指 结果：斗 (o)，由你自己判定' ] || fail "the little finger reads $own"
-    [ "$(tree code)" = "指纹代码 ${KNOWN_CODE:0:4}o" ] || fail "the code line reads $(tree code)"
+    [ "$(tree code)" = "指纹代码 $code" ] || fail "the code line reads $(tree code)"
 
-    xdotool windowfocus --sync "$WINDOW" key alt+r
-    wait_until main_program_started || fail "查看解读 started no main program"
-    [ "$(cat "$CASE_DIR/started")" = "${KNOWN_CODE:0:4}o" ] ||
-        fail "the main program was started with: $(cat "$CASE_DIR/started")"
+    xdotool windowfocus --sync "$FINGERS_WINDOW" key alt+r
+    wait_until main_window_started || fail "查看解读 showed no main window"
+    echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
+    wait_for_main_window "$PROGRAM_PID"
+    read_result_box
+    [ "$BOX" = "$(reading_text "$code")" ] || fail "the main window does not show $code.txt: $BOX"
 }
 
 # A file that is no picture, in the middle of good ones: its slot says why, the others
@@ -120,7 +111,7 @@ $calls"
 check_bad_picture() {
     printf 'not a picture\n' >"$CASE_DIR/notes.jpg"
     start_accessibility_bus
-    start_program "$PRINTS/${KNOWN_PRINTS[0]}" "$CASE_DIR/notes.jpg" "$PRINTS/${KNOWN_PRINTS[2]}"
+    start_fingers "$PRINTS/${KNOWN_PRINTS[0]}" "$CASE_DIR/notes.jpg" "$PRINTS/${KNOWN_PRINTS[2]}"
     wait_until the_window || fail "no window"
     local calls
     calls=$(tree calls)
@@ -131,30 +122,17 @@ $calls"
     [[ $(tree picture 左手食指) == *不支持的格式* ]] ||
         fail "the bad picture's slot says: $(tree picture 左手食指)"
     [ "$(tree code)" = '指纹代码 o?o??' ] || fail "the code line reads $(tree code)"
-    kill -0 "$PROGRAM_PID" || fail "the window is gone"
-}
-
-end_case() {
-    [ -f "$CASE_DIR/pids" ] || return 0
-    local pid
-    for pid in $(tac "$CASE_DIR/pids"); do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in $(tac "$CASE_DIR/pids"); do
-        wait "$pid" 2>/dev/null || true
-    done
+    kill -0 "$FINGERS_PID" || fail "the window is gone"
 }
 
 run_case() {
     CASE_DIR=$suite_dir/$1
-    mkdir -p "$CASE_DIR/bin" "$CASE_DIR/runtime"
+    mkdir -p "$CASE_DIR/runtime"
     chmod 700 "$CASE_DIR/runtime"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/started"\n' "$CASE_DIR" >"$CASE_DIR/bin/tessaryn"
-    chmod +x "$CASE_DIR/bin/tessaryn"
     shift
     (
         set -e
-        trap end_case EXIT
+        trap end_case_processes EXIT
         export XDG_RUNTIME_DIR=$CASE_DIR/runtime
         eval "$*"
     )
