@@ -6,6 +6,7 @@
 #include "FingerReport.h"
 #include "JsonLine.h"
 #include "Overlay.h"
+#include "PatternModel.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +63,12 @@ int main(int argc, char **argv)
         }
     }
     setUpOpenCv();
+    try {
+        bundledModel();
+    } catch (const ModelUnavailable &e) {
+        std::cerr << Program << ": " << e.what() << std::endl;
+        return 1;
+    }
 
     bool allRead = true;
     std::set<std::string> overlayNames;

@@ -1,9 +1,9 @@
 #include "PrintAnalysis.h"
 
+#include "PatternField.h"
+#include "PatternModel.h"
 #include "PrintEvidence.h"
-#include "PrintViews.h"
 #include "RidgeScale.h"
-#include "TrainedModel.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -48,10 +48,7 @@ PrintAnalysis analyse(const cv::Mat &grey)
     analysis.orientation = level.orientation;
     analysis.cores = toInput(level.points.cores, analysis.cellSize);
     analysis.deltas = toInput(level.points.deltas, analysis.cellSize);
-    const std::vector<PrintView> views = printViews(working.image, evidence);
-    if (views.empty())
-        return analysis;
-    const ModelCall call = patternByModel(views);
+    const ModelCall call = bundledModel().call(patternField(evidence));
     analysis.pattern = call.pattern;
     analysis.confidence = call.confidence;
     return analysis;
