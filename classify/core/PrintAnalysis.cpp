@@ -1,5 +1,6 @@
 #include "PrintAnalysis.h"
 
+#include "Fingertip.h"
 #include "PrintEvidence.h"
 #include "PrintViews.h"
 #include "RidgeScale.h"
@@ -10,15 +11,17 @@
 namespace classify {
 namespace {
 
-std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, double cellSize)
+std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, double cellSize,
+                                 cv::Point2d origin)
 {
     std::vector<cv::Point2f> points;
     for (const auto &c : cells)
-        points.emplace_back(static_cast<float>(c.x * cellSize), static_cast<float>(c.y * cellSize));
+        points.emplace_back(static_cast<float>(origin.x + c.x * cellSize),
+                            static_cast<float>(origin.y + c.y * cellSize));
     return points;
 }
 
-cv::Mat foregroundInInput(const cv::Mat &cells, double cellSize, cv::Size input)
+cv::Mat foregroundInInput(const cv::Mat &cells, double cellSize, cv::Size input, cv::Point origin)
 {
     cv::Mat full = cv::Mat::zeros(input, CV_8U);
     if (cells.empty())
@@ -27,9 +30,8 @@ cv::Mat foregroundInInput(const cv::Mat &cells, double cellSize, cv::Size input)
     const cv::Size covered(std::max(1, cvRound(cells.cols * cellSize)),
                            std::max(1, cvRound(cells.rows * cellSize)));
     cv::resize(cells, grown, covered, 0, 0, cv::INTER_NEAREST);
-    const cv::Rect shared(0, 0, std::min(covered.width, input.width),
-                          std::min(covered.height, input.height));
-    grown(shared).copyTo(full(shared));
+    const cv::Rect shared = cv::Rect(origin, covered) & cv::Rect({}, input);
+    grown(shared - origin).copyTo(full(shared));
     return full;
 }
 
@@ -38,16 +40,27 @@ PrintAnalysis analyse(const cv::Mat &grey)
     PrintAnalysis analysis;
     if (grey.empty() || grey.type() != CV_8UC1)
         return analysis;
-    const WorkingPicture working = atWorkingScale(grey);
+    const Fingertip tip = findFingertip(grey);
+    if (!tip.found) {
+        analysis.foreground = cv::Mat::zeros(grey.size(), CV_8U);
+        return analysis;
+    }
+    const WorkingPicture working =
+        tip.photo ? WorkingPicture{tip.view, tip.scale} : atWorkingScale(grey);
     const PrintEvidence evidence = gatherEvidence(working.image);
     analysis.cellSize = kCell / working.scale;
-    analysis.foreground = foregroundInInput(evidence.foreground, analysis.cellSize, grey.size());
+    analysis.foreground =
+        foregroundInInput(evidence.foreground, analysis.cellSize, grey.size(), tip.origin);
     if (evidence.chosen < 0)
         return analysis;
     const SmoothingLevel &level = evidence.levels[evidence.chosen];
-    analysis.orientation = level.orientation;
-    analysis.cores = toInput(level.points.cores, analysis.cellSize);
-    analysis.deltas = toInput(level.points.deltas, analysis.cellSize);
+    // The overlay reads the field from the input's top left corner, cell by cell.
+    const int top = cvRound(tip.origin.y / analysis.cellSize);
+    const int left = cvRound(tip.origin.x / analysis.cellSize);
+    cv::copyMakeBorder(level.orientation, analysis.orientation, top, 0, left, 0,
+                       cv::BORDER_CONSTANT, 0);
+    analysis.cores = toInput(level.points.cores, analysis.cellSize, tip.origin);
+    analysis.deltas = toInput(level.points.deltas, analysis.cellSize, tip.origin);
     const std::vector<PrintView> views = printViews(working.image, evidence);
     if (views.empty())
         return analysis;
