@@ -4,7 +4,7 @@
 // kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
 
 #include "PatternField.h"
-#include "RidgeScale.h"
+#include "PictureEvidence.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -32,8 +32,7 @@ int writeFolder(const std::string &folder, const std::string &prefix, std::ofstr
     int count = 0;
     while (labels >> file >> letter) {
         const cv::Mat grey = cv::imread(folder + "/" + prefix + file, cv::IMREAD_GRAYSCALE);
-        const PrintEvidence evidence = gatherEvidence(atWorkingScale(grey).image);
-        cv::Mat field = patternField(evidence);
+        cv::Mat field = patternField(examinePicture(grey).evidence);
         const bool found = !field.empty();
         if (!found) {
             const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};

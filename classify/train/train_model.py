@@ -9,7 +9,10 @@ under which a call is unsure is chosen for each fold on the other folds' calls a
 the figures printed are those of prints the whole procedure never saw. The exported model
 is the five fold networks averaged, in one ONNX graph, with the threshold chosen on all folds.
 
-Usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV
+Photo-like pictures rendered from the prints, when given, are trained on with their
+prints' people and scored out of fold in the same way.
+
+Usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV [PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]
 """
 
 import math
@@ -36,7 +39,7 @@ EPOCHS = 24
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
-ANSWERED_TARGET = 0.92  # share of whorls and loops the threshold leaves answered
+ANSWERED_TARGET = 0.91  # share of whorls and loops the threshold leaves answered
 CHANNELS, ROWS, COLS = 4, 48, 52
 CLASSES = ("whorl", "loop", "arch")
 CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
@@ -121,8 +124,9 @@ def predict(model, fields):
 def train(fields, labels, generator):
     model = network()
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
-    # Each class weighs as much as the others together, so the rare arch is not outvoted.
-    weights = counts.sum() / (len(CLASSES) * counts.clamp(min=1))
+    # Rare classes weigh more, so the few arches are not simply outvoted; by the square root
+    # of their rarity only, since at full weight loops come to be called arch.
+    weights = (counts.sum() / (len(CLASSES) * counts.clamp(min=1))).sqrt()
     optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
     steps = EPOCHS * math.ceil(len(labels) / BATCH)
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, LEARNING_RATE, total_steps=steps)
@@ -146,13 +150,14 @@ def calls(probabilities, threshold):
 
 
 def choose_threshold(probabilities, letters):
-    """The highest threshold that still answers ANSWERED_TARGET of the whorls and loops."""
+    """The highest threshold that still answers ANSWERED_TARGET of the whorls and loops
+    (a whorl or loop called arch is not answered)."""
     fingers = torch.tensor([CLASS_OF[l] != 2 for l in letters])
-    best, _ = probabilities[fingers].max(1)
+    best, cls = probabilities[fingers].max(1)
     threshold = 0.0
     for step in range(34, 100):
         t = step / 100
-        if (best >= t).float().mean() >= ANSWERED_TARGET:
+        if ((best >= t) & (cls != 2)).float().mean() >= ANSWERED_TARGET:
             threshold = t
     return threshold
 
@@ -175,37 +180,60 @@ def without_identities(path):
     onnx.save(model, path)
 
 
-def main(prefix, model_dir, calls_path):
+def load(prefix):
+    """The fields classify_fields wrote: (files, letters, people, found, fields)."""
+    with open(prefix + ".tsv") as index:
+        next(index)
+        rows = [line.rstrip("\n").split("\t") for line in index]
+    fields = torch.from_numpy(np.fromfile(prefix + ".f32", dtype=np.float32).reshape(
+        len(rows), CHANNELS, ROWS, COLS).copy())
+    return ([r[0] for r in rows], [r[1] for r in rows], [int(r[2]) for r in rows],
+            torch.tensor([r[3] == "1" for r in rows]), fields)
+
+
+def write_calls(path, files, letters, called, probabilities):
+    with open(path, "w") as out:
+        out.write("file\tlabel\tcall\tconfidence\n")
+        best = probabilities.max(1).values.tolist()
+        for f, l, c, p in zip(files, letters, called, best):
+            out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
+
+
+def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None):
     torch.manual_seed(SEED)
     torch.set_num_threads(2)
     torch.use_deterministic_algorithms(True)
     generator = torch.Generator().manual_seed(SEED)
 
-    with open(prefix + ".tsv") as index:
-        next(index)
-        rows = [line.rstrip("\n").split("\t") for line in index]
-    files = [r[0] for r in rows]
-    letters = [r[1] for r in rows]
-    people = np.array([int(r[2]) for r in rows])
-    found = torch.tensor([r[3] == "1" for r in rows])
-    fields = torch.from_numpy(np.fromfile(prefix + ".f32", dtype=np.float32).reshape(
-        len(rows), CHANNELS, ROWS, COLS).copy())
+    files, letters, people, found, fields = load(prefix)
     labels = torch.tensor([CLASS_OF[l] for l in letters])
+    # Photo-like pictures rendered from the prints: trained on with their prints' people,
+    # and scored out of fold like the prints.
+    photos = load(photo_prefix) if photo_prefix else ([], [], [], torch.zeros(0, dtype=torch.bool),
+                                                      torch.zeros(0, CHANNELS, ROWS, COLS))
+    photo_labels = torch.tensor([CLASS_OF[l] for l in photos[1]], dtype=torch.long)
 
     # Whole people to folds, in a seeded shuffle.
     persons = np.unique(people)
     np.random.default_rng(SEED).shuffle(persons)
     fold_of_person = {p: i % FOLDS for i, p in enumerate(persons)}
     fold = torch.tensor([fold_of_person[p] for p in people])
+    photo_fold = torch.tensor([fold_of_person[p] for p in photos[2]], dtype=torch.long)
 
-    out_of_fold = torch.zeros(len(rows), len(CLASSES))
+    out_of_fold = torch.zeros(len(files), len(CLASSES))
+    photo_out_of_fold = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
     members = []
     started = time.time()
     for k in range(FOLDS):
         training = (fold != k) & found
-        model = train(fields[training], labels[training], generator)
+        photo_training = (photo_fold != k) & photos[3]
+        model = train(torch.cat([fields[training], photos[4][photo_training]]),
+                      torch.cat([labels[training], photo_labels[photo_training]]), generator)
         members.append(model)
         out_of_fold[fold == k] = predict(model, fields[fold == k])
+        held_photos = (photo_fold == k) & photos[3]
+        if held_photos.any():
+            photo_out_of_fold[held_photos] = predict(model, photos[4][held_photos])
         held = (fold == k) & found
         print("fold %d: %d prints held back, log loss %.3f (%.0f s)" % (
             k, int((fold == k).sum()), log_loss(out_of_fold[held], labels[held]),
@@ -213,27 +241,32 @@ def main(prefix, model_dir, calls_path):
     # No print area found: the program answers unsure, with nothing to go on.
     out_of_fold[~found] = 1.0 / len(CLASSES)
 
-    called = [None] * len(rows)
+    called = [None] * len(files)
+    photo_called = [None] * len(photos[0])
     for k in range(FOLDS):
         others = (fold != k).nonzero().flatten()
         t = choose_threshold(out_of_fold[others], [letters[i] for i in others])
         mine = (fold == k).nonzero().flatten()
         for i, c in zip(mine.tolist(), calls(out_of_fold[mine], t)):
             called[i] = c
+        mine = (photo_fold == k).nonzero().flatten()
+        for i, c in zip(mine.tolist(), calls(photo_out_of_fold[mine], t)):
+            photo_called[i] = c
         print("fold %d: threshold %.2f chosen on the other folds" % (k, t))
     threshold = choose_threshold(out_of_fold, letters)
 
     print("\ncross-validated, %d folds by person, %d prints of %d people:" % (
-        FOLDS, len(rows), len(persons)))
+        FOLDS, len(files), len(persons)))
     figures.report(figures.figures(zip(files, letters, called)))
     print("%-35s %6.3f" % ("log loss of the three classes:", log_loss(out_of_fold, labels)))
+    write_calls(calls_path, files, letters, called, out_of_fold)
+    if photo_calls_path:
+        print("\ncross-validated on %d photo-like pictures of the prints:" % len(photos[0]))
+        figures.report(figures.figures(zip(photos[0], photos[1], photo_called)))
+        print("%-35s %6.3f" % ("log loss of the three classes:",
+                               log_loss(photo_out_of_fold, photo_labels)))
+        write_calls(photo_calls_path, photos[0], photos[1], photo_called, photo_out_of_fold)
     print("threshold of the exported model: %.2f" % threshold)
-
-    with open(calls_path, "w") as out:
-        out.write("file\tlabel\tcall\tconfidence\n")
-        best = out_of_fold.max(1).values.tolist()
-        for f, l, c, p in zip(files, letters, called, best):
-            out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
 
     ensemble = Ensemble(members).eval()
     os.makedirs(model_dir, exist_ok=True)
@@ -248,6 +281,7 @@ def main(prefix, model_dir, calls_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        sys.exit("usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV")
+    if len(sys.argv) not in (4, 6):
+        sys.exit("usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV "
+                 "[PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]")
     main(*sys.argv[1:])
