@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Scores tessaryn-classify. First the trainer's cross-validated figures (five folds by
-# person: each print called by a network that never saw its person), from
-# classify/train/cross-validated.tsv; then the built program run on every print of the
+# person: each print called by a network that never saw its person), on the cards and on
+# photo-like pictures rendered from them, from classify/train/cross-validated*.tsv; then the built program run on every print of the
 # people of the labelled prints in FINGERPRINT_DIR (their other fingers from more/ as well,
 # so each has a whole five-finger hand): the confusion matrix, the share of whorl/loop calls
 # right, of whorls and loops answered, of arches called arch or unsure, of hands named whole
@@ -27,8 +27,11 @@ if [ ! -x "$program" ]; then
     exit 2
 fi
 
-echo "cross-validated, five folds by person (classify/train/train-model.sh):"
+echo "cross-validated on the cards, five folds by person (classify/train/train-model.sh):"
 python3 "$figures" calls "$root/classify/train/cross-validated.tsv"
+echo
+echo "cross-validated on photo-like pictures rendered from the cards:"
+python3 "$figures" calls "$root/classify/train/cross-validated-photos.tsv"
 
 # People are the cards' tens: s0024301 to s0024310 are one person.
 tables=("$prints/labels.tsv")

@@ -39,13 +39,13 @@ cv::Mat patternField(const PrintEvidence &evidence)
     const cv::Mat gyy = pooled(evidence.tensors.gyy, mask, blocks);
     const cv::Mat gxy = pooled(evidence.tensors.gxy, mask, blocks);
 
-    // The grid's middle goes to the print's centre of mass, rounded alike both ways so that
-    // a mirrored print lands on the mirrored grid.
+    // The grid's middle goes to the print's centre of mass (both counted from block
+    // middles), so that a mirrored print lands on the mirrored grid.
     const cv::Moments m = cv::moments(mask);
     if (m.m00 <= 0)
         return {};
-    const cv::Point offset(cvRound(m.m10 / m.m00 - kFieldCols / 2.0),
-                           cvRound(m.m01 / m.m00 - kFieldRows / 2.0));
+    const cv::Point offset(cvRound(m.m10 / m.m00 - (kFieldCols - 1) / 2.0),
+                           cvRound(m.m01 / m.m00 - (kFieldRows - 1) / 2.0));
 
     const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};
     cv::Mat field(4, shape, CV_32F, cv::Scalar(0));

@@ -35,11 +35,11 @@ import figures  # noqa: E402
 
 SEED = 20261214
 FOLDS = 5
-EPOCHS = 24
+EPOCHS = 36
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
-ANSWERED_TARGET = 0.91  # share of whorls and loops the threshold leaves answered
+ANSWERED_TARGET = 0.90  # share of whorls and loops the threshold leaves answered
 CHANNELS, ROWS, COLS = 4, 48, 52
 CLASSES = ("whorl", "loop", "arch")
 CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
@@ -124,9 +124,9 @@ def predict(model, fields):
 def train(fields, labels, generator):
     model = network()
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
-    # Rare classes weigh more, so the few arches are not simply outvoted; by the square root
-    # of their rarity only, since at full weight loops come to be called arch.
-    weights = (counts.sum() / (len(CLASSES) * counts.clamp(min=1))).sqrt()
+    # Rare classes weigh more, so the few arches are not simply outvoted; by a power of their
+    # rarity below one, since at full weight loops come to be called arch.
+    weights = (counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75
     optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
     steps = EPOCHS * math.ceil(len(labels) / BATCH)
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, LEARNING_RATE, total_steps=steps)
