@@ -20,7 +20,7 @@ mkdir -p "$fields"
 
 # Photo-like pictures of the first $photos prints of each half of the labelled ones, each
 # half rendered by a process of its own, as the renderer is slow.
-photos=PHOTOS_COUNT
+photos=80
 half=$(($(tail -n +2 "$prints/labels.tsv" | wc -l) / 2))
 rm -rf "$build/pattern-photo-prints" "$build/pattern-photos"
 renders=()
