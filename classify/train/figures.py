@@ -68,6 +68,8 @@ def report(f, out=sys.stdout):
              ("arches called arch or unsure:", "arches"),
              ("five-finger hands whole and right:", "hands"))
     for text, key in lines:
+        if key == "hands" and not f["hands_counts"][1]:
+            continue  # no person with all five fingers here
         out.write("%-35s %5.1f%% (%d of %d)\n" % ((text, 100 * f[key]) + f[key + "_counts"]))
 
 
