@@ -4,13 +4,13 @@
 // pattern they make. Everything is in the input picture's pixels, whatever scale the
 // analysis worked at inside.
 //
-// The method: the ridge period, read from the spectra of textured central blocks, sets the
-// working scale; the print is the largest solid region of textured, coherent 8-pixel
-// cells; the gradient structure tensor, smoothed as doubled angles at six growing
-// Gaussians, gives the orientation field and the Poincare index its cores and deltas (for
-// the overlay); a small convolutional network (PatternModel) reads the coherence-weighted
-// field at 16-pixel blocks, and its mirror image, and calls the pattern, or Unsure below its
-// confidence threshold.
+// The method: the fingertip is found as the largest ridged region (Fingertip), and its
+// ridge period sets the working scale; the print is the largest solid region of textured,
+// coherent 8-pixel cells; the gradient structure tensor, smoothed as doubled angles at six
+// growing Gaussians, gives the orientation field and the Poincare index its cores and
+// deltas (for the overlay); a small convolutional network (PatternModel) reads the
+// coherence-weighted field at 16-pixel blocks, and its mirror image, and calls the
+// pattern, or Unsure below its confidence threshold.
 
 #include <opencv2/core.hpp>
 
