@@ -5,7 +5,7 @@
 # photo-like pictures); prints the cross-validated figures it chose the threshold by. It
 # trains on the cards and on photo-like pictures rendered from the first PHOTOS of them
 # (rendering takes about two seconds a picture). Seeded: a rerun writes the same files.
-# About twenty minutes on two idle cores. Needs python3-torch and python3-onnx.
+# About fifteen minutes on two shared cores. Needs python3-torch and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
