@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "Overlay.h"
 #include "OverlayFile.h"
+#include "PatternModel.h"
 #include "ProgressLine.h"
 
 #include <clocale>
@@ -80,6 +81,12 @@ int main(int argc, char **argv)
         return 0;
     }
     setUpOpenCv();
+    try {
+        bundledModel();
+    } catch (const ModelUnavailable &e) {
+        std::cerr << Program << ": " << e.what() << std::endl;
+        return 1;
+    }
 
     bool allDone = true;
     // Without its folder there are no overlays, but the answers are still given.

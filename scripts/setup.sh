@@ -2,12 +2,13 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   scripts/setup.sh run    what building and starting the program needs
 #   scripts/setup.sh test   that, plus what the tests, the package and the benchmarks need
+#   scripts/setup.sh train  that, plus what retraining the classifier's network needs
 set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libpng-dev libfontconfig-dev libxcb1-dev
-    libopencv-dev libheif-dev gettext
+    libopencv-dev libopencv-dnn-dev libheif-dev gettext
     fonts-arphic-uming qt6-translations-l10n
     xvfb xauth x11vnc
 )
@@ -19,8 +20,9 @@ test_packages=(
     clang clang-format-14 libclang-rt-14-dev
     libbenchmark-dev libxdamage-dev valgrind
     desktop-file-utils appstream dpkg-dev file fakeroot lintian
-    at-spi2-core python3-pyatspi dbus-daemon
+    at-spi2-core python3-pyatspi dbus-daemon python3
 )
+train_packages=(python3-torch python3-onnx python3-numpy)
 
 # The real-window suite runs the program under the Chinese desktop locales too.
 test_locales=(zh_CN.UTF-8 zh_TW.UTF-8)
@@ -30,7 +32,8 @@ locales=()
 case "${1:-run}" in
     run) ;;
     test) packages+=("${test_packages[@]}") locales=("${test_locales[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    train) packages+=("${test_packages[@]}" "${train_packages[@]}") locales=("${test_locales[@]}") ;;
+    *) echo "usage: $0 run|test|train" >&2; exit 2 ;;
 esac
 
 sudo=()

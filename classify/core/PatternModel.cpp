@@ -1,55 +1,107 @@
 #include "PatternModel.h"
 
-#include <algorithm>
-#include <cmath>
+#include "PatternField.h"
+#include "Sha256.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace classify {
-ClassProbabilities classProbabilities(const PatternModelWeights &model,
-                                      const PatternFeatures &features)
+namespace {
+
+// The network's classes, in the order of its output.
+constexpr Pattern kClasses[] = {Pattern::Whorl, Pattern::Loop, Pattern::Arch};
+
+std::vector<unsigned char> readFile(const std::filesystem::path &file)
 {
-    ClassProbabilities scores{};
-    for (int c = 0; c < kModelClasses; ++c) {
-        double sum = model.weights[c][kFeatureCount];
-        for (int f = 0; f < kFeatureCount; ++f)
-            sum += model.weights[c][f] * (features[f] - model.mean[f]) * model.scale[f];
-        scores[c] = sum;
-    }
-    const double top = *std::max_element(scores.begin(), scores.end());
-    double total = 0;
-    for (double &s : scores)
-        total += s = std::exp(s - top);
-    for (double &s : scores)
-        s /= total;
-    return scores;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ModelUnavailable("cannot open the pattern model " + file.string());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw ModelUnavailable("cannot read the pattern model " + file.string());
+    return bytes;
 }
 
-ClassProbabilities allViews(const PatternModelWeights &model, const std::vector<PrintView> &views)
+} // namespace
+
+std::string expectedModelSha256()
 {
-    ClassProbabilities mean{};
-    for (const PrintView &view : views) {
-        const ClassProbabilities own = classProbabilities(model, view.own);
-        const ClassProbabilities mirror = classProbabilities(model, view.mirrored);
-        mean[ModelWhorl] += own[ModelWhorl] + mirror[ModelWhorl];
-        mean[ModelArch] += own[ModelArch] + mirror[ModelArch];
-        mean[ModelLeftLoop] += own[ModelLeftLoop] + mirror[ModelRightLoop];
-        mean[ModelRightLoop] += own[ModelRightLoop] + mirror[ModelLeftLoop];
-    }
-    for (double &p : mean)
-        p /= 2.0 * views.size();
-    return mean;
+    return TESSARYN_MODEL_SHA256;
 }
 
-ModelCall decide(const ClassProbabilities &p, double threshold)
+PatternModel::PatternModel(const std::filesystem::path &file)
 {
-    const std::array<ModelCall, 3> calls{{{Pattern::Whorl, p[ModelWhorl]},
-                                          {Pattern::Loop, p[ModelLeftLoop] + p[ModelRightLoop]},
-                                          {Pattern::Arch, p[ModelArch]}}};
-    const ModelCall best =
-        *std::max_element(calls.begin(), calls.end(),
-                          [](const auto &a, const auto &b) { return a.confidence < b.confidence; });
-    if (best.confidence < threshold)
-        return {Pattern::Unsure, 1 - best.confidence};
+    const std::vector<unsigned char> bytes = readFile(file);
+    if (sha256Hex(bytes) != expectedModelSha256())
+        throw ModelUnavailable("the pattern model " + file.string() +
+                               " is not the one this program was built with");
+    try {
+        m_net =
+            cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    } catch (const cv::Exception &e) {
+        throw ModelUnavailable("cannot load the pattern model " + file.string() + ": " + e.err);
+    }
+    m_net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    m_net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+}
+
+ModelCall PatternModel::call(const cv::Mat &field) const
+{
+    // The network takes the field and its mirror image together.
+    cv::Mat both;
+    cv::vconcat(field.reshape(1, 1), mirroredField(field).reshape(1, 1), both);
+    const int shape[] = {2, kFieldChannels, kFieldRows, kFieldCols};
+    cv::Mat probabilities;
+    {
+        const std::lock_guard hold(m_lock);
+        m_net.setInput(both.reshape(1, 4, shape));
+        probabilities = m_net.forward().clone();
+    }
+    ModelCall best;
+    for (int c = 0; c < probabilities.cols; ++c) {
+        const double p = 0.5 * (probabilities.at<float>(0, c) + probabilities.at<float>(1, c));
+        if (p > best.confidence) {
+            best.confidence = p;
+            best.pattern = kClasses[c];
+        }
+    }
+    if (best.confidence < TESSARYN_MODEL_THRESHOLD)
+        best.pattern = Pattern::Unsure;
     return best;
+}
+
+std::filesystem::path bundledModelPath()
+{
+    if (const char *chosen = std::getenv("TESSARYN_CLASSIFY_MODEL"); chosen && *chosen)
+        return chosen;
+    std::error_code error;
+    const std::filesystem::path programs =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path installed = programs.parent_path() / kModelFolder / kModelFileName;
+    const std::filesystem::path built = programs / kModelFolder / kModelFileName;
+    return std::filesystem::exists(installed, error) || !std::filesystem::exists(built, error)
+               ? installed
+               : built;
+}
+
+const PatternModel &bundledModel()
+{
+    // Loaded once; a failure is kept, so that every picture reports the same reason cheaply.
+    static const auto loaded = []() -> std::pair<std::unique_ptr<PatternModel>, std::string> {
+        try {
+            return {std::make_unique<PatternModel>(bundledModelPath()), std::string()};
+        } catch (const ModelUnavailable &e) {
+            return {nullptr, e.what()};
+        }
+    }();
+    if (!loaded.first)
+        throw ModelUnavailable(loaded.second);
+    return *loaded.first;
 }
 
 } // namespace classify

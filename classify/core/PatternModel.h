@@ -1,41 +1,62 @@
 #pragma once
-// The learned step: a softmax (multinomial logistic) regression from the print's features
-// to whorl, left loop, right loop and arch. Left and right loops are told apart because
-// their orientation pictures are mirror images that a linear model cannot lump together;
-// they add up to one loop afterwards. Below the confidence threshold the answer is Unsure.
+// The learned step: a small convolutional network, trained on the labelled prints by
+// classify/train, reads the pattern field of a print and of its mirror image, and their
+// class probabilities are averaged, so that a print and its mirror get the same call. Below
+// the confidence threshold chosen with the network the answer is Unsure.
+//
+// The network is a data file installed beside the program, and it is used only if its
+// SHA-256 is the one this build was made with: a stale or damaged file would otherwise
+// give confident, wrong calls.
 
 #include "PrintAnalysis.h"
-#include "PrintViews.h"
 
-#include <array>
+#include <opencv2/dnn.hpp>
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 
 namespace classify {
 
-enum ModelClass { ModelWhorl, ModelLeftLoop, ModelRightLoop, ModelArch, kModelClasses };
+// The network's file name, and where it is installed beside the programs' folder.
+inline constexpr const char *kModelFileName = "pattern-model.onnx";
+inline constexpr const char *kModelFolder = "share/tessaryn-classify";
 
-struct PatternModelWeights {
-    int featureCount;                                // kFeatureCount when the weights were trained
-    float mean[kFeatureCount];                       // features are standardised first
-    float scale[kFeatureCount];                      // by (value - mean) * scale
-    float weights[kModelClasses][kFeatureCount + 1]; // the last column is the bias
-    float threshold;                                 // least confidence for an answer
+// SHA-256 of the model file this build expects (lower-case hex).
+std::string expectedModelSha256();
+
+// Why the network cannot be used: missing, unreadable, not the expected file.
+class ModelUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
-
-using ClassProbabilities = std::array<double, kModelClasses>;
-
-ClassProbabilities classProbabilities(const PatternModelWeights &model,
-                                      const PatternFeatures &features);
-
-// The average over the views of the print and their mirror images, the mirrors' left and
-// right loops swapped back: the model then answers the same for a print and its mirror.
-// views must not be empty.
-ClassProbabilities allViews(const PatternModelWeights &model, const std::vector<PrintView> &views);
 
 struct ModelCall {
     Pattern pattern = Pattern::Unsure;
-    double confidence = 0; // the called pattern's probability, loops summed
+    double confidence = 0; // the called class's probability
 };
 
-ModelCall decide(const ClassProbabilities &probabilities, double threshold);
+class PatternModel {
+public:
+    // Throws ModelUnavailable.
+    explicit PatternModel(const std::filesystem::path &file);
+
+    // field: patternField's blob. Safe to call from several threads.
+    ModelCall call(const cv::Mat &field) const;
+
+private:
+    mutable std::mutex m_lock; // a network's forward pass changes its buffers
+    mutable cv::dnn::Net m_net;
+};
+
+// Where the programs find the network: TESSARYN_CLASSIFY_MODEL when set; otherwise
+// <program folder>/../share/tessaryn-classify/ as installed, or, in a build tree where the
+// programs sit at its top, <program folder>/share/tessaryn-classify/.
+std::filesystem::path bundledModelPath();
+
+// The network at bundledModelPath(), loaded on first use. Throws ModelUnavailable (again on
+// every call) when it cannot be used.
+const PatternModel &bundledModel();
 
 } // namespace classify

@@ -4,13 +4,13 @@
 // pattern they make. Everything is in the input picture's pixels, whatever scale the
 // analysis worked at inside.
 //
-// The method: the ridge period, read from the spectra of textured central blocks, sets the
-// working scale; the print is the largest solid region of textured, coherent 8-pixel
-// cells; the gradient structure tensor, smoothed as doubled angles at six growing
-// Gaussians, gives the orientation field; the Poincare index finds cores and deltas; a
-// softmax regression over their counts, places and coarse orientation grids (trained on
-// the labelled prints by classify/train), averaged over the print turned a little either
-// way and mirrored, calls the pattern, or Unsure below its confidence threshold.
+// The method: the fingertip is found as the largest ridged region (Fingertip), and its
+// ridge period sets the working scale; the print is the largest solid region of textured,
+// coherent 8-pixel cells; the gradient structure tensor, smoothed as doubled angles at six
+// growing Gaussians, gives the orientation field and the Poincare index its cores and
+// deltas (for the overlay); a small convolutional network (PatternModel) reads the
+// coherence-weighted field at 16-pixel blocks, and its mirror image, and calls the
+// pattern, or Unsure below its confidence threshold.
 
 #include <opencv2/core.hpp>
 
@@ -32,7 +32,8 @@ struct PrintAnalysis {
     double cellSize = 0; // input pixels a cell of `orientation` spans, both ways
 };
 
-// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). Throws nothing.
+// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). Throws nothing: when
+// the pattern model cannot be used (bundledModel() says why) every call is Unsure.
 PrintAnalysis analysePrint(const cv::Mat &grey);
 
 } // namespace classify

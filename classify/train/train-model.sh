@@ -1,11 +1,53 @@
 #!/usr/bin/env bash
-# Retrains the classifier's learned step on the labelled prints and rewrites its committed
-# weights; prints the cross-validated figures it chose the settings by.
+# Retrains the classifier's pattern network on the labelled prints and rewrites the committed
+# model (classify/core/model/: the ONNX graph, its SHA-256 and its confidence threshold) and
+# the cross-validated calls (classify/train/cross-validated.tsv, and -photos.tsv for the
+# photo-like pictures); prints the cross-validated figures it chose the threshold by. It
+# trains on the cards and on photo-like pictures rendered from the first PHOTOS of them
+# (rendering takes about two seconds a picture). Seeded: a rerun writes the same files.
+# About fifteen minutes on two shared cores. Needs python3-torch and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 prints=${1:-$root/../shared/fingerprints}
 build=$root/build
+model=$root/classify/core/model
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target classify_train
-"$build/classify/train/classify_train" "$prints" "$root/classify/core/model/PatternWeights.inc"
+cmake --build "$build" --target classify_fields classify_render_photos >/dev/null
+fields=$build/pattern-fields
+mkdir -p "$fields"
+"$build/classify/train/classify_fields" "$prints" "$fields/labelled"
+
+# Photo-like pictures of the first $photos prints of each half of the labelled ones, each
+# half rendered by a process of its own, as the renderer is slow.
+photos=80
+half=$(($(tail -n +2 "$prints/labels.tsv" | wc -l) / 2))
+rm -rf "$build/pattern-photo-prints" "$build/pattern-photos"
+renders=()
+for part in 0 1; do
+    source=$build/pattern-photo-prints/$part
+    mkdir -p "$source"
+    { head -n 1 "$prints/labels.tsv"
+      tail -n +2 "$prints/labels.tsv" | tail -n +$((part * half + 1)) | head -n "$photos"; } \
+        >"$source/labels.tsv"
+    tail -n +2 "$source/labels.tsv" | cut -f1 | while read -r file; do
+        ln -s "$(cd "$prints" && pwd)/$file" "$source/$file"
+    done
+    "$build/classify/train/classify_render_photos" --count 1 --seed $((20261214 + part)) \
+        "$source" "$build/pattern-photos/$part" >/dev/null &
+    renders+=($!)
+done
+for render in "${renders[@]}"; do
+    wait "$render"
+done
+for part in 0 1; do
+    "$build/classify/train/classify_fields" "$build/pattern-photos/$part" "$fields/photos-$part"
+done
+{ cat "$fields/photos-0.tsv"; tail -n +2 "$fields/photos-1.tsv"; } >"$fields/photos.tsv"
+cat "$fields/photos-0.f32" "$fields/photos-1.f32" >"$fields/photos.f32"
+
+# Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
+/usr/bin/python3 "$root/classify/train/train_model.py" "$fields/labelled" "$model" \
+    "$root/classify/train/cross-validated.tsv" "$fields/photos" \
+    "$root/classify/train/cross-validated-photos.tsv"
+(cd "$model" && sha256sum pattern-model.onnx > pattern-model.onnx.sha256)

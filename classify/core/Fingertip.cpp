@@ -1,0 +1,238 @@
+#include "Fingertip.h"
+
+#include "RidgeBlocks.h"
+#include "RidgeScale.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace classify {
+namespace {
+
+constexpr int kMeasuredSide = 1200;     // pictures are measured at most this large
+constexpr int kLeastBlocks = 24;        // a ridged region smaller than this is no print
+constexpr double kCardLeastScale = 0.6; // the band RidgeScale leaves alone
+constexpr double kCardMostScale = 1.6;
+constexpr double kLeastElongation = 1.15;           // length over width of a region worth turning
+constexpr double kLeastEndDifference = 2;           // blocks between the two ends' gaps to the edge
+constexpr double kLeastTurn = std::numbers::pi / 6; // the analysis reads smaller turns itself
+
+cv::Mat largestComponent(const cv::Mat &mask, int &area)
+{
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8);
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
+            best = i;
+    area = best > 0 ? stats.at<int>(best, cv::CC_STAT_AREA) : 0;
+    return (labels == best) & mask;
+}
+
+float median(std::vector<float> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The ridge period over the region's inner half: the sides of a curved fingertip crowd
+// their ridges, and its edge blocks are half background.
+float innerPeriod(const cv::Mat &region, const cv::Mat &period)
+{
+    cv::Mat depth;
+    cv::distanceTransform(region, depth, cv::DIST_L2, 3);
+    double deepest = 0;
+    cv::minMaxLoc(depth, nullptr, &deepest);
+    std::vector<float> inner;
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x)
+            if (depth.at<float>(y, x) >= deepest / 2 && period.at<float>(y, x) > 0)
+                inner.push_back(period.at<float>(y, x));
+    return median(inner);
+}
+
+// How far to turn the region so that its far end from the frame's edge points up; 0 when
+// the region is round, lies within the frame at both ends, or already points roughly up.
+double tipUpTurn(const cv::Mat &region)
+{
+    const cv::Moments m = cv::moments(region, true);
+    if (m.m00 <= 0)
+        return 0;
+    const double spread = std::hypot(m.mu20 - m.mu02, 2 * m.mu11);
+    const double major = m.mu20 + m.mu02 + spread, minor = m.mu20 + m.mu02 - spread;
+    if (minor <= 0 || major / minor < kLeastElongation * kLeastElongation)
+        return 0;
+    const double axis = 0.5 * std::atan2(2 * m.mu11, m.mu20 - m.mu02);
+    const cv::Point2d along(std::cos(axis), std::sin(axis));
+    const cv::Point2d centre(m.m10 / m.m00, m.m01 / m.m00);
+    cv::Point2d first = centre, last = centre;
+    double low = 0, high = 0;
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x) {
+            if (!region.at<uchar>(y, x))
+                continue;
+            const double t = (cv::Point2d(x + 0.5, y + 0.5) - centre).dot(along);
+            if (t < low)
+                low = t, first = {x + 0.5, y + 0.5};
+            if (t > high)
+                high = t, last = {x + 0.5, y + 0.5};
+        }
+    const auto edgeDistance = [&](cv::Point2d p) {
+        return std::min({p.x, p.y, region.cols - p.x, region.rows - p.y});
+    };
+    const double firstGap = edgeDistance(first), lastGap = edgeDistance(last);
+    if (std::abs(firstGap - lastGap) < kLeastEndDifference)
+        return 0;
+    const cv::Point2d tip = firstGap > lastGap ? -along : along;
+    const double turn = std::atan2(tip.y, tip.x) + std::numbers::pi / 2;
+    const double wrapped = std::remainder(turn, 2 * std::numbers::pi);
+    return std::abs(wrapped) < kLeastTurn ? 0 : wrapped;
+}
+
+// The input cut to the region, resized to the working ridge spacing and turned tip up;
+// outside the region (grown by a block) it is flattened to the region's mean, so nothing
+// there reads as print.
+void cutView(const cv::Mat &grey, const cv::Mat &regionBlocks, double measured, Fingertip &tip)
+{
+    const double blockSide = kRidgeBlock / measured; // input pixels per block
+    const cv::Rect blocks = cv::boundingRect(regionBlocks);
+    const cv::Rect grown(blocks.x - 1, blocks.y - 1, blocks.width + 2, blocks.height + 2);
+    const auto inInput = [&](const cv::Rect &r) {
+        return cv::Rect(cvFloor(r.x * blockSide), cvFloor(r.y * blockSide),
+                        cvCeil(r.width * blockSide), cvCeil(r.height * blockSide)) &
+               cv::Rect({}, grey.size());
+    };
+    const cv::Rect cut = inInput(grown);
+    tip.region = inInput(blocks);
+    cv::Mat scaled;
+    cv::resize(grey(cut), scaled, {}, tip.scale, tip.scale,
+               tip.scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+
+    cv::Mat grownMask;
+    cv::dilate(regionBlocks, grownMask, cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
+    cv::Mat weight;
+    grownMask.convertTo(weight, CV_32F, 1.0 / 255);
+    const cv::Rect cutBlocks(cvFloor(cut.x / blockSide), cvFloor(cut.y / blockSide),
+                             cvCeil(cut.width / blockSide), cvCeil(cut.height / blockSide));
+    weight = weight(cutBlocks & cv::Rect({}, weight.size())).clone();
+    cv::resize(weight, weight, scaled.size(), 0, 0, cv::INTER_LINEAR);
+
+    const double degrees = tip.turn * 180 / std::numbers::pi;
+    cv::Mat turn =
+        cv::getRotationMatrix2D(cv::Point2f(scaled.cols / 2.0f, scaled.rows / 2.0f), degrees, 1.0);
+    const cv::Rect2f bounds = cv::RotatedRect(cv::Point2f(scaled.cols / 2.0f, scaled.rows / 2.0f),
+                                              scaled.size(), static_cast<float>(degrees))
+                                  .boundingRect2f();
+    turn.at<double>(0, 2) -= bounds.x;
+    turn.at<double>(1, 2) -= bounds.y;
+    const cv::Size size(cvCeil(bounds.width), cvCeil(bounds.height));
+    cv::warpAffine(scaled, tip.view, turn, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::warpAffine(weight, weight, turn, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+    cv::GaussianBlur(weight, weight, {}, 2 * kWorkingRidgePeriod);
+    cv::Mat view;
+    tip.view.convertTo(view, CV_32F);
+    const double mean = cv::mean(tip.view, weight > 0.5f)[0];
+    cv::Mat(view.mul(weight) + mean * (1 - weight)).convertTo(tip.view, CV_8U);
+
+    cv::Matx23d back;
+    cv::invertAffineTransform(turn, back);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c)
+            tip.viewToInput(r, c) = back(r, c) / tip.scale;
+        tip.viewToInput(r, 2) += r == 0 ? cut.x : cut.y;
+    }
+}
+
+cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
+{
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)};
+}
+
+} // namespace
+
+Fingertip findFingertip(const cv::Mat &grey)
+{
+    Fingertip tip;
+    if (grey.empty())
+        return tip;
+    const double measured = std::min(1.0, double(kMeasuredSide) / std::max(grey.cols, grey.rows));
+    cv::Mat small = grey;
+    if (measured < 1)
+        cv::resize(grey, small, {}, measured, measured, cv::INTER_AREA);
+    const RidgeBlocks blocks = ridgeBlocks(small);
+
+    cv::Mat ridged;
+    cv::morphologyEx(blocks.ridged, ridged, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
+    int area = 0;
+    const cv::Mat region = largestComponent(ridged, area);
+    const float period = innerPeriod(region, blocks.period);
+    if (area < kLeastBlocks || period <= 0)
+        return tip;
+    tip.found = true;
+    tip.ridgePeriod = period / measured;
+    tip.scale = kWorkingRidgePeriod / tip.ridgePeriod;
+    if (measured == 1 && tip.scale > kCardLeastScale && tip.scale < kCardMostScale) {
+        const WorkingPicture working = atWorkingScale(grey);
+        tip.view = working.image;
+        tip.scale = working.scale;
+        tip.viewToInput = {1 / tip.scale, 0, 0, 0, 1 / tip.scale, 0};
+        tip.region = cv::Rect({}, grey.size());
+        return tip;
+    }
+    tip.photo = true;
+    tip.turn = tipUpTurn(region);
+    cutView(grey, region, measured, tip);
+    return tip;
+}
+
+cv::Point2f Fingertip::toInput(cv::Point2f viewPoint) const
+{
+    return apply(viewToInput, viewPoint);
+}
+
+cv::Mat Fingertip::cellsToInput(const cv::Mat &cells, int cell, cv::Size input) const
+{
+    cv::Mat full = cv::Mat::zeros(input, CV_8U);
+    if (cells.empty())
+        return full;
+    cv::Matx23d toCells;
+    cv::invertAffineTransform(viewToInput, toCells);
+    toCells *= 1.0 / cell;
+    // Nearest-neighbour sampling rounds; a cell covers [k, k + 1) of its index.
+    toCells(0, 2) -= 0.5;
+    toCells(1, 2) -= 0.5;
+    cv::warpAffine(cells, full, toCells, input, cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_CONSTANT, 0);
+    return full;
+}
+
+cv::Mat Fingertip::anglesToInput(const cv::Mat &angles, int cell, double inputCell,
+                                 cv::Size input) const
+{
+    const cv::Size grid(cvCeil(input.width / inputCell), cvCeil(input.height / inputCell));
+    cv::Mat out = cv::Mat::zeros(grid, CV_32F);
+    cv::Matx23d toView;
+    cv::invertAffineTransform(viewToInput, toView);
+    for (int row = 0; row < grid.height; ++row)
+        for (int column = 0; column < grid.width; ++column) {
+            const cv::Point2d at =
+                apply(toView, {(column + 0.5) * inputCell, (row + 0.5) * inputCell}) / cell;
+            const cv::Point source(cvFloor(at.x), cvFloor(at.y));
+            if (!cv::Rect({}, angles.size()).contains(source))
+                continue;
+            const double angle = angles.at<float>(source) + turn;
+            out.at<float>(row, column) =
+                static_cast<float>(angle - std::numbers::pi * std::floor(angle / std::numbers::pi));
+        }
+    return out;
+}
+
+} // namespace classify

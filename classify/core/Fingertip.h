@@ -1,0 +1,37 @@
+#pragma once
+// Finds the fingertip in a photo before the analysis, and brings it to the cards' scale and
+// pose. A photo holds a finger on a desk or cloth, often small, anywhere in the frame and
+// pointing any way; what tells the fingertip from its surroundings is that it shows ridges,
+// so the picture is measured block by block for a clear ridge period and the largest ridged
+// region is taken. Its ridge spacing is read from its own inner blocks, not from the whole
+// picture, and sets the scale; when the region runs off the frame at one end, as a finger
+// does at the hand's end, the view is turned tip up as on a card. A picture with no ridged
+// region holds no print. A card (near the working ridge spacing, no larger than a scan) is
+// analysed as RidgeScale brings it, as before.
+
+#include <opencv2/core.hpp>
+
+namespace classify {
+
+struct Fingertip {
+    bool found = false; // false: nothing in the picture shows ridges
+    bool photo = false; // true: `view` is cut from a photo, turned and scaled
+    cv::Mat view;       // CV_8UC1 at the working ridge spacing
+    double scale = 1;   // view pixels per input pixel
+    double turn = 0;    // radians the view is turned from the input (counter-clockwise on screen)
+    cv::Matx23d viewToInput{1, 0, 0, 0, 1, 0};
+    cv::Rect region;        // the ridged region, in input pixels
+    double ridgePeriod = 0; // in input pixels, over the region's inner blocks
+
+    cv::Point2f toInput(cv::Point2f viewPoint) const;
+    // A per-cell mask of the view (cells of `cell` view pixels) in the input's pixels.
+    cv::Mat cellsToInput(const cv::Mat &cells, int cell, cv::Size input) const;
+    // Per-cell ridge angles of the view, resampled on cells of `inputCell` input pixels
+    // from the input's top left corner, as angles in the input.
+    cv::Mat anglesToInput(const cv::Mat &angles, int cell, double inputCell, cv::Size input) const;
+};
+
+// grey: CV_8UC1 of any size.
+Fingertip findFingertip(const cv::Mat &grey);
+
+} // namespace classify

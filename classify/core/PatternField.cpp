@@ -1,0 +1,91 @@
+#include "PatternField.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace classify {
+namespace {
+
+// Gaussian, in blocks, over which the structure tensor is pooled before its angle and
+// coherence are read: one block alone is too noisy on smudged ink.
+constexpr double kPoolSigma = 1.0;
+
+cv::Mat inBlocks(const cv::Mat &cells, cv::Size blocks)
+{
+    cv::Mat out;
+    cv::resize(cells(cv::Rect(0, 0, blocks.width * kBlockCells, blocks.height * kBlockCells)), out,
+               blocks, 0, 0, cv::INTER_AREA);
+    return out;
+}
+
+cv::Mat pooled(const cv::Mat &cells, const cv::Mat &mask, cv::Size blocks)
+{
+    cv::Mat values = inBlocks(cells, blocks).mul(mask);
+    cv::GaussianBlur(values, values, {}, kPoolSigma, kPoolSigma, cv::BORDER_CONSTANT);
+    return values;
+}
+
+} // namespace
+
+cv::Mat patternField(const PrintEvidence &evidence)
+{
+    if (evidence.chosen < 0)
+        return {};
+    const cv::Size blocks(evidence.foreground.cols / kBlockCells,
+                          evidence.foreground.rows / kBlockCells);
+    cv::Mat inside;
+    evidence.foreground.convertTo(inside, CV_32F, 1.0 / 255);
+    const cv::Mat mask = inBlocks(inside, blocks);
+    const cv::Mat gxx = pooled(evidence.tensors.gxx, mask, blocks);
+    const cv::Mat gyy = pooled(evidence.tensors.gyy, mask, blocks);
+    const cv::Mat gxy = pooled(evidence.tensors.gxy, mask, blocks);
+
+    // The grid's middle goes to the print's centre of mass (both counted from block
+    // middles), so that a mirrored print lands on the mirrored grid.
+    const cv::Moments m = cv::moments(mask);
+    if (m.m00 <= 0)
+        return {};
+    const cv::Point offset(cvRound(m.m10 / m.m00 - (kFieldCols - 1) / 2.0),
+                           cvRound(m.m01 / m.m00 - (kFieldRows - 1) / 2.0));
+
+    const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};
+    cv::Mat field(4, shape, CV_32F, cv::Scalar(0));
+    const auto plane = [&field](int channel) {
+        return cv::Mat(kFieldRows, kFieldCols, CV_32F, field.ptr<float>(0, channel));
+    };
+    cv::Mat cosine = plane(0), sine = plane(1), coherence = plane(2), share = plane(3);
+    for (int y = 0; y < kFieldRows; ++y)
+        for (int x = 0; x < kFieldCols; ++x) {
+            const cv::Point at = offset + cv::Point(x, y);
+            if (at.x < 0 || at.y < 0 || at.x >= blocks.width || at.y >= blocks.height)
+                continue;
+            const float inPrint = mask.at<float>(at);
+            if (inPrint <= 0)
+                continue;
+            const float energy = gxx.at<float>(at) + gyy.at<float>(at) + 1e-6f;
+            // The tensor's doubled angle is the gradient's; ridges run across it, hence the
+            // minus signs.
+            const float c = -(gxx.at<float>(at) - gyy.at<float>(at)) / energy;
+            const float s = -2 * gxy.at<float>(at) / energy;
+            cosine.at<float>(y, x) = inPrint * c;
+            sine.at<float>(y, x) = inPrint * s;
+            coherence.at<float>(y, x) = inPrint * std::sqrt(c * c + s * s);
+            share.at<float>(y, x) = inPrint;
+        }
+    return field;
+}
+
+cv::Mat mirroredField(const cv::Mat &field)
+{
+    cv::Mat mirrored = field.clone();
+    for (int channel = 0; channel < kFieldChannels; ++channel) {
+        const cv::Mat from(kFieldRows, kFieldCols, CV_32F,
+                           const_cast<float *>(field.ptr<float>(0, channel)));
+        cv::Mat to(kFieldRows, kFieldCols, CV_32F, mirrored.ptr<float>(0, channel));
+        cv::flip(from, to, 1);
+        if (channel == 1)
+            to *= -1;
+    }
+    return mirrored;
+}
+
+} // namespace classify

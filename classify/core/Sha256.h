@@ -1,0 +1,12 @@
+#pragma once
+// SHA-256 (FIPS 180-4), to check that the model file is the one the program was built with.
+
+#include <span>
+#include <string>
+
+namespace classify {
+
+// Lower-case hexadecimal digest of `bytes`.
+std::string sha256Hex(std::span<const unsigned char> bytes);
+
+} // namespace classify

@@ -1,0 +1,21 @@
+#pragma once
+// What lies behind the finger and what the camera adds: a desk or dark cloth with the
+// finger's soft shadow, light that is brighter at the top and uneven, blur, sensor noise.
+
+#include "PhotoStyle.h"
+
+namespace classify::render {
+
+// CV_32FC3 BGR 0..255 of `size`.
+cv::Mat backdrop(cv::Size size, const PhotoStyle &style, cv::RNG &rng);
+
+// Darkens `background` under the finger's soft shadow, cast away from the light.
+void castShadow(cv::Mat &background, const cv::Mat &alpha, const PhotoStyle &style);
+
+// CV_32FC1 of `size`, about 1: the light's fall over the picture.
+cv::Mat lightField(cv::Size size, const PhotoStyle &style, cv::RNG &rng);
+
+// Blur, noise and JPEG coding of the finished picture (CV_32FC3): the JPEG file's bytes.
+std::vector<uchar> throughCamera(const cv::Mat &picture, const PhotoStyle &style, cv::RNG &rng);
+
+} // namespace classify::render

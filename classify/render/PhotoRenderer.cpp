@@ -1,0 +1,104 @@
+#include "PhotoRenderer.h"
+
+#include "Backdrop.h"
+#include "FingerPainting.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace classify::render {
+namespace {
+
+constexpr double kMaxPixels = 12.5e6; // a phone camera's frame
+
+cv::Size frameSize(const FingerShape &shape, const PhotoStyle &style)
+{
+    const cv::Rect2d tip = shape.fingertip();
+    double area = tip.area() * style.enlargement * style.enlargement / style.fingertipShare;
+    area = std::min(area, kMaxPixels);
+    const double longSide = std::sqrt(area * 4 / 3);
+    const double shortSide = longSide * 3 / 4;
+    return style.portrait ? cv::Size(cvRound(shortSide), cvRound(longSide))
+                          : cv::Size(cvRound(longSide), cvRound(shortSide));
+}
+
+// Turns and enlarges the canvas about the fingertip's centre and sets that centre at
+// `style.place` in the frame.
+cv::Matx23d placement(const FingerShape &shape, const PhotoStyle &style, cv::Size frame)
+{
+    const cv::Rect2d tip = shape.fingertip();
+    const cv::Point2d centre(tip.x + tip.width / 2, tip.y + tip.height / 2);
+    cv::Mat turn = cv::getRotationMatrix2D(centre, -style.turn, style.enlargement);
+    cv::Matx23d m = turn;
+    m(0, 2) += style.place.x * frame.width - centre.x;
+    m(1, 2) += style.place.y * frame.height - centre.y;
+    return m;
+}
+
+cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
+{
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2)};
+}
+
+cv::Rect fingertipInPicture(const FingerShape &shape, const cv::Matx23d &m, cv::Size frame)
+{
+    const cv::Rect2d tip = shape.fingertip();
+    std::vector<cv::Point2f> corners;
+    for (const cv::Point2d corner :
+         {tip.tl(), cv::Point2d(tip.br().x, tip.y), tip.br(), cv::Point2d(tip.x, tip.br().y)})
+        corners.push_back(apply(m, corner));
+    return cv::boundingRect(corners) & cv::Rect({}, frame);
+}
+
+} // namespace
+
+bool RenderedPhoto::toPicture(cv::Point2d print, cv::Point2d &picturePoint) const
+{
+    cv::Point2d canvas;
+    if (!shape.canvasAt(print, canvas))
+        return false;
+    picturePoint = apply(canvasToPicture, canvas);
+    return true;
+}
+
+RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style)
+{
+    PrintRelief relief = printRelief(printGrey);
+    if (relief.bounds.empty()) {
+        relief.bounds = cv::Rect({}, printGrey.size());
+        relief.centre = {printGrey.cols / 2.0, printGrey.rows / 2.0};
+    }
+    // The finger reaches past the picture's edge on the side of the hand.
+    FingerShape shape = fingerShape(relief, style, 0);
+    const cv::Size frame = frameSize(shape, style);
+    shape = fingerShape(relief, style, std::hypot(frame.width, frame.height) / style.enlargement);
+
+    RenderedPhoto photo;
+    photo.shape = shape;
+    photo.canvasToPicture = placement(shape, style, frame);
+    photo.fingertip = fingertipInPicture(shape, photo.canvasToPicture, frame);
+
+    const FingerPainting painting = paintFinger(shape, relief, style);
+    cv::Mat colour, alpha;
+    cv::warpAffine(painting.colour, colour, photo.canvasToPicture, frame, cv::INTER_LINEAR);
+    cv::warpAffine(painting.alpha, alpha, photo.canvasToPicture, frame, cv::INTER_LINEAR);
+    cv::warpAffine(painting.print, photo.printArea, photo.canvasToPicture, frame,
+                   cv::INTER_NEAREST);
+
+    cv::RNG rng(style.seed ^ 0x5eedu);
+    cv::Mat background = backdrop(frame, style, rng);
+    castShadow(background, alpha, style);
+    cv::Mat alpha3;
+    cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, alpha3);
+    cv::Mat scene = colour + background.mul(cv::Scalar::all(1) - alpha3);
+    cv::Mat light = lightField(frame, style, rng);
+    cv::Mat light3;
+    cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
+    photo.jpeg = throughCamera(scene.mul(light3), style, rng);
+    photo.picture = cv::imdecode(photo.jpeg, cv::IMREAD_COLOR);
+    return photo;
+}
+
+} // namespace classify::render

@@ -1,0 +1,62 @@
+#include "PrintRelief.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace classify::render {
+namespace {
+
+cv::Mat localDeviation(const cv::Mat &image, double sigma)
+{
+    cv::Mat mean, meanOfSquares;
+    cv::GaussianBlur(image, mean, {}, sigma);
+    cv::GaussianBlur(image.mul(image), meanOfSquares, {}, sigma);
+    cv::Mat variance = cv::max(meanOfSquares - mean.mul(mean), 0);
+    cv::Mat deviation;
+    cv::sqrt(variance, deviation);
+    return deviation;
+}
+
+cv::Mat largestComponent(const cv::Mat &mask)
+{
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8);
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
+            best = i;
+    cv::Mat only = cv::Mat::zeros(mask.size(), CV_8U);
+    if (best > 0)
+        only.setTo(255, labels == best);
+    return only;
+}
+
+} // namespace
+
+PrintRelief printRelief(const cv::Mat &printGrey)
+{
+    PrintRelief relief;
+    cv::Mat ink;
+    printGrey.convertTo(ink, CV_32F, -1.0 / 255, 1.0);
+
+    cv::Mat textured = localDeviation(ink, 6) > 0.12f;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {31, 31});
+    cv::morphologyEx(textured, textured, cv::MORPH_CLOSE, disc);
+    cv::morphologyEx(textured, textured, cv::MORPH_OPEN, disc);
+    relief.area = largestComponent(textured);
+    relief.bounds = cv::boundingRect(relief.area);
+    const cv::Moments moments = cv::moments(relief.area, true);
+    if (moments.m00 > 0)
+        relief.centre = {moments.m10 / moments.m00, moments.m01 / moments.m00};
+
+    // Cards are inked unevenly: each place is brought to the same ridge contrast.
+    cv::Mat mean;
+    cv::GaussianBlur(ink, mean, {}, 8);
+    cv::Mat height = (ink - mean) / (2 * localDeviation(ink, 8) + 0.05f);
+    height = cv::min(cv::max(height, -1), 1);
+    cv::GaussianBlur(height, height, {}, 0.8);
+    relief.height = cv::Mat::zeros(ink.size(), CV_32F);
+    height.copyTo(relief.height, relief.area);
+    return relief;
+}
+
+} // namespace classify::render

@@ -1,0 +1,287 @@
+"""Trains the pattern network on the fields of the labelled prints (written by classify_fields)
+and exports it for the program.
+
+Five folds grouped by person (a person's fingers are never split between training and
+testing); each fold's network is trained on the other four with the field itself turned,
+scaled, shifted and mirrored. Every print is then called by the network that never saw it,
+averaged over the field and its mirror as the program does, and the confidence threshold
+under which a call is unsure is chosen for each fold on the other folds' calls alone, so
+the figures printed are those of prints the whole procedure never saw. The exported model
+is the five fold networks averaged, in one ONNX graph, with the threshold chosen on all folds.
+
+Photo-like pictures rendered from the prints, when given, are trained on with their
+prints' people and scored out of fold in the same way.
+
+Usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV [PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]
+"""
+
+import math
+import os
+import sys
+import time
+
+# Threads that wait for each other sleep rather than spin: on a busy machine spinning threads
+# take the cores from the ones they wait for, and training runs several times slower.
+os.environ.setdefault("OMP_WAIT_POLICY", "PASSIVE")
+
+import numpy as np  # noqa: E402
+import onnx  # noqa: E402
+import torch  # noqa: E402
+from torch import nn  # noqa: E402
+import torch.nn.functional as F  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import figures  # noqa: E402
+
+SEED = 20261214
+FOLDS = 5
+EPOCHS = 36
+BATCH = 48
+LEARNING_RATE = 3e-3
+WEIGHT_DECAY = 5e-4
+ANSWERED_TARGET = 0.90  # share of whorls and loops the threshold leaves answered
+CHANNELS, ROWS, COLS = 4, 48, 52
+CLASSES = ("whorl", "loop", "arch")
+CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
+
+# Augmentation of the field: turns (degrees), scale, shift (blocks).
+MAX_TURN = 25.0
+SCALES = (0.88, 1.12)
+MAX_SHIFT = 4.0
+
+
+def conv(inputs, outputs, stride=1):
+    return [nn.Conv2d(inputs, outputs, 3, stride=stride, padding=1, bias=False),
+            nn.BatchNorm2d(outputs), nn.ReLU(inplace=True)]
+
+
+def network():
+    # Strided from the start: the machine it trains on has two cores, and the field is
+    # smooth enough that halving its resolution in the first layer loses little.
+    return nn.Sequential(
+        *conv(CHANNELS, 24, 2),  # 24 x 26
+        *conv(24, 48, 2),        # 12 x 13
+        *conv(48, 48),
+        *conv(48, 96, 2),        # 6 x 7
+        *conv(96, 128, 2),       # 3 x 4
+        nn.AdaptiveAvgPool2d(1), nn.Flatten(), nn.Dropout(0.3), nn.Linear(128, len(CLASSES)))
+
+
+class Ensemble(nn.Module):
+    """The fold networks' class probabilities, averaged."""
+
+    def __init__(self, members):
+        super().__init__()
+        self.members = nn.ModuleList(members)
+
+    def forward(self, field):
+        return torch.stack([F.softmax(m(field), dim=1) for m in self.members]).mean(0)
+
+
+def mirrored(field):
+    """The field of the mirrored print: columns reversed, the doubled angle's sine negated."""
+    out = torch.flip(field, dims=[3])
+    out[:, 1] = -out[:, 1]
+    return out
+
+
+def augment(field, generator):
+    """Turns, scales, shifts and mirrors a batch of fields; the doubled angle turns twice as
+    far as the field, since a ridge turned by a has its doubled angle turned by 2a."""
+    n = field.shape[0]
+    uniform = lambda lo, hi: lo + (hi - lo) * torch.rand(n, generator=generator)
+    turn = uniform(-MAX_TURN, MAX_TURN) * math.pi / 180
+    scale = uniform(*SCALES)
+    shift_x, shift_y = uniform(-MAX_SHIFT, MAX_SHIFT), uniform(-MAX_SHIFT, MAX_SHIFT)
+    # Output block p shows input block R(-turn) (p - shift) / scale, in normalised coordinates.
+    cos, sin = torch.cos(turn), torch.sin(turn)
+    sx, sy = 2.0 / COLS, 2.0 / ROWS
+    theta = torch.zeros(n, 2, 3)
+    theta[:, 0, 0] = cos / scale
+    theta[:, 0, 1] = sin / scale * sx / sy
+    theta[:, 1, 0] = -sin / scale * sy / sx
+    theta[:, 1, 1] = cos / scale
+    theta[:, 0, 2] = -(cos * shift_x + sin * shift_y) / scale * sx
+    theta[:, 1, 2] = -(-sin * shift_x + cos * shift_y) / scale * sy
+    grid = F.affine_grid(theta, list(field.shape), align_corners=False)
+    out = F.grid_sample(field, grid, mode="bilinear", padding_mode="zeros", align_corners=False)
+    c2, s2 = torch.cos(2 * turn)[:, None, None], torch.sin(2 * turn)[:, None, None]
+    c, s = out[:, 0].clone(), out[:, 1].clone()
+    out[:, 0] = c * c2 - s * s2
+    out[:, 1] = c * s2 + s * c2
+    flip = torch.rand(n, generator=generator) < 0.5
+    out[flip] = mirrored(out[flip])
+    return out
+
+
+def predict(model, fields):
+    """Class probabilities averaged over each field and its mirror, as the program reads them."""
+    model.eval()
+    with torch.no_grad():
+        return 0.5 * (F.softmax(model(fields), 1) + F.softmax(model(mirrored(fields)), 1))
+
+
+def train(fields, labels, generator):
+    model = network()
+    counts = torch.bincount(labels, minlength=len(CLASSES)).float()
+    # Rare classes weigh more, so the few arches are not simply outvoted; by a power of their
+    # rarity below one, since at full weight loops come to be called arch.
+    weights = (counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75
+    optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
+    steps = EPOCHS * math.ceil(len(labels) / BATCH)
+    schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, LEARNING_RATE, total_steps=steps)
+    for _ in range(EPOCHS):
+        model.train()
+        order = torch.randperm(len(labels), generator=generator)
+        for start in range(0, len(order), BATCH):
+            batch = order[start:start + BATCH]
+            x = augment(fields[batch], generator)
+            loss = F.cross_entropy(model(x), labels[batch], weight=weights, label_smoothing=0.05)
+            optimiser.zero_grad()
+            loss.backward()
+            optimiser.step()
+            schedule.step()
+    return model.eval()
+
+
+def calls(probabilities, threshold):
+    best, cls = probabilities.max(1)
+    return ["unsure" if p < threshold else CLASSES[c] for p, c in zip(best.tolist(), cls.tolist())]
+
+
+def choose_threshold(probabilities, letters):
+    """The highest threshold that still answers ANSWERED_TARGET of the whorls and loops
+    (a whorl or loop called arch is not answered)."""
+    fingers = torch.tensor([CLASS_OF[l] != 2 for l in letters])
+    best, cls = probabilities[fingers].max(1)
+    threshold = 0.0
+    for step in range(34, 100):
+        t = step / 100
+        if ((best >= t) & (cls != 2)).float().mean() >= ANSWERED_TARGET:
+            threshold = t
+    return threshold
+
+
+def log_loss(probabilities, labels):
+    return float(-torch.log(probabilities[torch.arange(len(labels)), labels].clamp(min=1e-9)).mean())
+
+
+def without_identities(path):
+    """The exporter passes weights shared between layers through Identity nodes, which
+    OpenCV's reader cannot take: each such layer gets its own copy instead."""
+    model = onnx.load(path)
+    weights = {w.name: w for w in model.graph.initializer}
+    for node in [n for n in model.graph.node if n.op_type == "Identity" and n.input[0] in weights]:
+        copy = onnx.TensorProto()
+        copy.CopyFrom(weights[node.input[0]])
+        copy.name = node.output[0]
+        model.graph.initializer.append(copy)
+        model.graph.node.remove(node)
+    onnx.save(model, path)
+
+
+def load(prefix):
+    """The fields classify_fields wrote: (files, letters, people, found, fields)."""
+    with open(prefix + ".tsv") as index:
+        next(index)
+        rows = [line.rstrip("\n").split("\t") for line in index]
+    fields = torch.from_numpy(np.fromfile(prefix + ".f32", dtype=np.float32).reshape(
+        len(rows), CHANNELS, ROWS, COLS).copy())
+    return ([r[0] for r in rows], [r[1] for r in rows], [int(r[2]) for r in rows],
+            torch.tensor([r[3] == "1" for r in rows]), fields)
+
+
+def write_calls(path, files, letters, called, probabilities):
+    with open(path, "w") as out:
+        out.write("file\tlabel\tcall\tconfidence\n")
+        best = probabilities.max(1).values.tolist()
+        for f, l, c, p in zip(files, letters, called, best):
+            out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
+
+
+def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None):
+    torch.manual_seed(SEED)
+    torch.set_num_threads(2)
+    torch.use_deterministic_algorithms(True)
+    generator = torch.Generator().manual_seed(SEED)
+
+    files, letters, people, found, fields = load(prefix)
+    labels = torch.tensor([CLASS_OF[l] for l in letters])
+    # Photo-like pictures rendered from the prints: trained on with their prints' people,
+    # and scored out of fold like the prints.
+    photos = load(photo_prefix) if photo_prefix else ([], [], [], torch.zeros(0, dtype=torch.bool),
+                                                      torch.zeros(0, CHANNELS, ROWS, COLS))
+    photo_labels = torch.tensor([CLASS_OF[l] for l in photos[1]], dtype=torch.long)
+
+    # Whole people to folds, in a seeded shuffle.
+    persons = np.unique(people)
+    np.random.default_rng(SEED).shuffle(persons)
+    fold_of_person = {p: i % FOLDS for i, p in enumerate(persons)}
+    fold = torch.tensor([fold_of_person[p] for p in people])
+    photo_fold = torch.tensor([fold_of_person[p] for p in photos[2]], dtype=torch.long)
+
+    out_of_fold = torch.zeros(len(files), len(CLASSES))
+    photo_out_of_fold = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
+    members = []
+    started = time.time()
+    for k in range(FOLDS):
+        training = (fold != k) & found
+        photo_training = (photo_fold != k) & photos[3]
+        model = train(torch.cat([fields[training], photos[4][photo_training]]),
+                      torch.cat([labels[training], photo_labels[photo_training]]), generator)
+        members.append(model)
+        out_of_fold[fold == k] = predict(model, fields[fold == k])
+        held_photos = (photo_fold == k) & photos[3]
+        if held_photos.any():
+            photo_out_of_fold[held_photos] = predict(model, photos[4][held_photos])
+        held = (fold == k) & found
+        print("fold %d: %d prints held back, log loss %.3f (%.0f s)" % (
+            k, int((fold == k).sum()), log_loss(out_of_fold[held], labels[held]),
+            time.time() - started), flush=True)
+    # No print area found: the program answers unsure, with nothing to go on.
+    out_of_fold[~found] = 1.0 / len(CLASSES)
+
+    called = [None] * len(files)
+    photo_called = [None] * len(photos[0])
+    for k in range(FOLDS):
+        others = (fold != k).nonzero().flatten()
+        t = choose_threshold(out_of_fold[others], [letters[i] for i in others])
+        mine = (fold == k).nonzero().flatten()
+        for i, c in zip(mine.tolist(), calls(out_of_fold[mine], t)):
+            called[i] = c
+        mine = (photo_fold == k).nonzero().flatten()
+        for i, c in zip(mine.tolist(), calls(photo_out_of_fold[mine], t)):
+            photo_called[i] = c
+        print("fold %d: threshold %.2f chosen on the other folds" % (k, t))
+    threshold = choose_threshold(out_of_fold, letters)
+
+    print("\ncross-validated, %d folds by person, %d prints of %d people:" % (
+        FOLDS, len(files), len(persons)))
+    figures.report(figures.figures(zip(files, letters, called)))
+    print("%-35s %6.3f" % ("log loss of the three classes:", log_loss(out_of_fold, labels)))
+    write_calls(calls_path, files, letters, called, out_of_fold)
+    if photo_calls_path:
+        print("\ncross-validated on %d photo-like pictures of the prints:" % len(photos[0]))
+        figures.report(figures.figures(zip(photos[0], photos[1], photo_called)))
+        print("%-35s %6.3f" % ("log loss of the three classes:",
+                               log_loss(photo_out_of_fold, photo_labels)))
+        write_calls(photo_calls_path, photos[0], photos[1], photo_called, photo_out_of_fold)
+    print("threshold of the exported model: %.2f" % threshold)
+
+    ensemble = Ensemble(members).eval()
+    os.makedirs(model_dir, exist_ok=True)
+    path = os.path.join(model_dir, "pattern-model.onnx")
+    torch.onnx.export(ensemble, torch.zeros(2, CHANNELS, ROWS, COLS), path, opset_version=11,
+                      input_names=["field"], output_names=["probabilities"])
+    without_identities(path)
+    with open(os.path.join(model_dir, "pattern-model.threshold"), "w") as out:
+        out.write("%.2f\n" % threshold)
+    print("wrote %s (%d weights per network)" % (
+        path, sum(p.numel() for p in members[0].parameters())))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (4, 6):
+        sys.exit("usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV "
+                 "[PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]")
+    main(*sys.argv[1:])

@@ -1,0 +1,144 @@
+// The classifier's parts that need no labelled prints: singular points on made-up
+// orientation fields, and the pattern network's file, whose SHA-256 must be the one the
+// build expects, checked with a hash of our own that must agree with Qt's.
+
+#include "PatternModel.h"
+#include "Sha256.h"
+#include "SingularPoints.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(cv::Mat)
+
+namespace {
+
+constexpr int kSize = 41;
+
+// Ridge angle (0..pi) per cell, given the polar angle round each of the points with the
+// weight each turns by (1 core, -1 delta, 2 whorl centre; halved, as ridges have no sense).
+cv::Mat field(const std::vector<std::pair<cv::Point2f, double>> &turning)
+{
+    cv::Mat angle(kSize, kSize, CV_32F);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            double a = CV_PI / 2;
+            for (const auto &[point, weight] : turning)
+                a += weight / 2 * std::atan2(y - point.y, x - point.x);
+            angle.at<float>(y, x) = static_cast<float>(std::fmod(a + 8 * CV_PI, CV_PI));
+        }
+    return angle;
+}
+
+QByteArray modelBytes()
+{
+    QFile file(QString::fromStdString(classify::bundledModelPath().string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string ownSha256(const QByteArray &bytes)
+{
+    return classify::sha256Hex(
+        {reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size())});
+}
+
+} // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void singularPoints_data();
+    void singularPoints();
+    void ownHashAgreesWithQt_data();
+    void ownHashAgreesWithQt();
+    void modelFileIsTheExpectedOne();
+    void changedModelFileIsRefused();
+};
+
+void ModelTest::singularPoints_data()
+{
+    const cv::Point2f middle(20.3f, 20.3f); // off the cell centres, as real points are
+    QTest::addColumn<cv::Mat>("angle");
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("deltas");
+    QTest::newRow("whorl: the two cores of a spiral")
+        << field({{{17.3f, 20.3f}, 1}, {{23.3f, 20.3f}, 1}}) << 2 << 0;
+    QTest::newRow("loop: a core above a delta")
+        << field({{{20.3f, 12.3f}, 1}, {{26.3f, 28.3f}, -1}}) << 1 << 1;
+    QTest::newRow("lone delta") << field({{middle, -1}}) << 0 << 1;
+    QTest::newRow("parallel ridges") << field({}) << 0 << 0;
+    QTest::newRow("core and delta of a crease cancel")
+        << field({{{18.3f, 20.3f}, 1}, {{21.3f, 20.3f}, -1}}) << 0 << 0;
+}
+
+void ModelTest::singularPoints()
+{
+    QFETCH(cv::Mat, angle);
+    QFETCH(int, cores);
+    QFETCH(int, deltas);
+    const cv::Mat everywhere(angle.size(), CV_8U, cv::Scalar(255));
+    const classify::SingularPoints points = classify::findSingularPoints(angle, everywhere);
+    QCOMPARE(int(points.cores.size()), cores);
+    QCOMPARE(int(points.deltas.size()), deltas);
+    // Each point lies within a cell of where the field turns round it.
+    const auto near = [](const std::vector<cv::Point2f> &found, cv::Point2f at) {
+        return std::any_of(found.begin(), found.end(),
+                           [at](const cv::Point2f &p) { return cv::norm(p - at) < 1.5; });
+    };
+    if (QByteArray(QTest::currentDataTag()).startsWith("loop")) {
+        QVERIFY(near(points.cores, {20.3f, 12.3f}));
+        QVERIFY(near(points.deltas, {26.3f, 28.3f}));
+    }
+}
+
+// Lengths round the 64-byte block and its 56-byte padding edge, where a hash goes wrong.
+void ModelTest::ownHashAgreesWithQt_data()
+{
+    QTest::addColumn<int>("length");
+    for (const int length : {0, 1, 55, 56, 63, 64, 65, 119, 120, 1000})
+        QTest::addRow("%d bytes", length) << length;
+}
+
+void ModelTest::ownHashAgreesWithQt()
+{
+    QFETCH(int, length);
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char(i * 7 + 3);
+    QCOMPARE(QByteArray::fromStdString(ownSha256(bytes)),
+             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void ModelTest::modelFileIsTheExpectedOne()
+{
+    const QByteArray bytes = modelBytes();
+    QVERIFY2(!bytes.isEmpty(), classify::bundledModelPath().c_str());
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+             QByteArray::fromStdString(classify::expectedModelSha256()));
+    QCOMPARE(ownSha256(bytes), classify::expectedModelSha256());
+    classify::PatternModel model(classify::bundledModelPath()); // loads without throwing
+}
+
+void ModelTest::changedModelFileIsRefused()
+{
+    QByteArray bytes = modelBytes();
+    QVERIFY(!bytes.isEmpty());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    QTemporaryDir dir;
+    QFile changed(dir.filePath("pattern-model.onnx"));
+    QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
+    changed.close();
+    QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
+                             classify::PatternModel(changed.fileName().toStdString()));
+    QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
+                             classify::PatternModel(dir.filePath("missing.onnx").toStdString()));
+}
+
+QTEST_GUILESS_MAIN(ModelTest)
+
+#include "tst_classify_model.moc"

@@ -1,0 +1,104 @@
+// What must not change a print's call. The analysis finds its own scale: a labelled 500 ppi
+// print enlarged to the size of a 12-megapixel fingertip photo, or shrunk like a coarse scan,
+// gets the same call, and its cores come back where they are in that picture's own pixels.
+// And a print seen in a mirror (a left hand's loop is a right hand's seen so) gets the same
+// call with the same confidence. Skipped (77) without the labelled prints.
+
+#include "ClassifierRun.h"
+#include "PrintAnalysis.h"
+
+#include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+using classify::Pattern;
+
+class SameCallTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resizedPrintKeepsItsCall_data();
+    void resizedPrintKeepsItsCall();
+    void mirroredPrintKeepsItsCall_data();
+    void mirroredPrintKeepsItsCall();
+
+private:
+    static cv::Mat print(const QString &file);
+};
+
+cv::Mat SameCallTest::print(const QString &file)
+{
+    return cv::imread((fingerprintsDir() + "/" + file).toStdString(), cv::IMREAD_GRAYSCALE);
+}
+
+void SameCallTest::resizedPrintKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<double>("factor");
+    for (const char *print : {"s0024861.png", "s0025609.png", "s0025113.png"}) {
+        QTest::addRow("%s shrunk to a coarse scan", print) << print << 0.6;
+        QTest::addRow("%s enlarged to a phone photo", print) << print << 4.5;
+    }
+}
+
+void SameCallTest::resizedPrintKeepsItsCall()
+{
+    QFETCH(QString, print);
+    QFETCH(double, factor);
+    const cv::Mat original = SameCallTest::print(print);
+    QVERIFY(!original.empty());
+    cv::Mat resized;
+    cv::resize(original, resized, {}, factor, factor,
+               factor < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+
+    const classify::PrintAnalysis before = classify::analysePrint(original);
+    const classify::PrintAnalysis after = classify::analysePrint(resized);
+    QVERIFY(before.pattern != Pattern::Unsure);
+    QCOMPARE(after.pattern, before.pattern);
+    QCOMPARE(after.foreground.size(), resized.size());
+    QCOMPARE(after.cores.size(), before.cores.size());
+    // A core may move by a cell or two of the analysis, no more.
+    const double tolerance = 2.5 * before.cellSize * factor;
+    for (size_t i = 0; i < before.cores.size(); ++i)
+        QVERIFY2(cv::norm(after.cores[i] - before.cores[i] * factor) < tolerance,
+                 qPrintable(QString("core %1 moved from (%2, %3) to (%4, %5)")
+                                .arg(i)
+                                .arg(before.cores[i].x * factor)
+                                .arg(before.cores[i].y * factor)
+                                .arg(after.cores[i].x)
+                                .arg(after.cores[i].y)));
+}
+
+void SameCallTest::mirroredPrintKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("file");
+    // A whorl, a left and a right loop, a tented arch, and prints the network is least sure of.
+    for (const char *file : {"s0025181.png", "s0026969.png", "s0024355.png", "s0024367.png",
+                             "s0026041.png", "s0025609.png"})
+        QTest::newRow(file) << file;
+}
+
+void SameCallTest::mirroredPrintKeepsItsCall()
+{
+    QFETCH(QString, file);
+    const cv::Mat original = print(file);
+    QVERIFY(!original.empty());
+    cv::Mat mirrored;
+    cv::flip(original, mirrored, 1);
+    const classify::PrintAnalysis own = classify::analysePrint(original);
+    const classify::PrintAnalysis seen = classify::analysePrint(mirrored);
+    QVERIFY(own.confidence > 0);
+    QCOMPARE(seen.pattern, own.pattern);
+    QVERIFY2(std::abs(seen.confidence - own.confidence) < 1e-3,
+             qPrintable(QString("%1 against %2").arg(seen.confidence).arg(own.confidence)));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    SameCallTest test;
+    return execWithPrints(test, argc, argv);
+}
+
+#include "tst_classify_same_call.moc"
