@@ -40,6 +40,8 @@ PrintAnalysis analyse(const cv::Mat &grey)
         tip.anglesToInput(level.orientation, kCell, analysis.cellSize, grey.size());
     analysis.cores = toInput(level.points.cores, tip);
     analysis.deltas = toInput(level.points.deltas, tip);
+    if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
+        return analysis; // a sliver of print is too little to call
     const std::vector<PrintView> views = printViews(working.image, evidence);
     if (views.empty())
         return analysis;
