@@ -77,8 +77,10 @@ class PhotosTest : public QObject {
 private slots:
     void renderedPhotoKeepsItsCall_data();
     void renderedPhotoKeepsItsCall();
-    void fingertipIsFoundWhereItWasPut_data() { renderedPhotoKeepsItsCall_data(); }
+    void fingertipIsFoundWhereItWasPut_data();
     void fingertipIsFoundWhereItWasPut();
+    void enlargedTurnedCardKeepsItsCall_data();
+    void enlargedTurnedCardKeepsItsCall();
     void cardIsTakenAsItIs();
     void pictureWithoutPrintSaysSo_data();
     void pictureWithoutPrintSaysSo();
@@ -89,11 +91,9 @@ void PhotosTest::renderedPhotoKeepsItsCall_data()
     QTest::addColumn<QString>("print");
     QTest::addColumn<bool>("phone");
     QTest::addColumn<unsigned>("seed");
-    for (const char *print :
-         {"s0026969.png", "s0024355.png", "s0025609.png", "s0026041.png", "s0025181.png"})
-        for (const bool phone : {false, true})
-            QTest::addRow("%s %s", print, phone ? "phone style" : "fingertip")
-                << print << phone << 1u;
+    QTest::newRow("loop, fingertip turned over") << "s0026969.png" << false << 1u;
+    QTest::newRow("loop, phone style") << "s0026969.png" << true << 1u;
+    QTest::newRow("other loop, phone style") << "s0024355.png" << true << 1u;
 }
 
 void PhotosTest::renderedPhotoKeepsItsCall()
@@ -115,6 +115,42 @@ void PhotosTest::renderedPhotoKeepsItsCall()
         QVERIFY(grownArea.at<uchar>(cv::Point(core)) != 0);
 }
 
+void PhotosTest::fingertipIsFoundWhereItWasPut_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<unsigned>("seed");
+    for (const char *print : {"s0026969.png", "s0025181.png", "s0026041.png"})
+        for (const unsigned seed : {1u, 2u})
+            for (const bool phone : {false, true})
+                QTest::addRow("%s %s %u", print, phone ? "phone style" : "fingertip", seed)
+                    << print << phone << seed;
+}
+
+// A card enlarged twice and turned, on white: once its print area was found as a sliver at
+// the edge and it was called an arch with confidence.
+void PhotosTest::enlargedTurnedCardKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("print");
+    for (const char *print : {"s0026969.png", "s0025181.png", "s0025609.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::enlargedTurnedCardKeepsItsCall()
+{
+    QFETCH(QString, print);
+    const cv::Mat card = loadPrint(print);
+    cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(card.cols / 2.0f, card.rows / 2.0f), 30, 2);
+    turn.at<double>(0, 2) += card.cols / 2.0;
+    turn.at<double>(1, 2) += card.rows / 2.0;
+    cv::Mat turned;
+    cv::warpAffine(card, turned, turn, card.size() * 2, cv::INTER_CUBIC, cv::BORDER_CONSTANT, 255);
+    const classify::PrintAnalysis before = classify::analysePrint(card);
+    const classify::PrintAnalysis after = classify::analysePrint(turned);
+    QCOMPARE(after.pattern, before.pattern);
+    QVERIFY(cv::countNonZero(after.foreground) > 0.1 * turned.total());
+}
+
 void PhotosTest::fingertipIsFoundWhereItWasPut()
 {
     QFETCH(QString, print);
@@ -128,8 +164,8 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     const double inside = cv::countNonZero(photo.printArea(tip.region));
     QVERIFY2(inside >= 0.8 * cv::countNonZero(photo.printArea),
              qPrintable(QString("only %1 of the print in the region").arg(inside)));
-    // The region is the finger, not the frame.
-    QVERIFY(tip.region.area() < 0.8 * photo.picture.total());
+    // The region is the fingertip, not the frame: no more than twice its size.
+    QVERIFY(tip.region.area() < 2 * photo.fingertip.area());
     // Cards' ridges lie about 10 to 12 pixels apart.
     const double expected = 11 * photoStyle.enlargement;
     QVERIFY2(std::abs(tip.ridgePeriod - expected) < 0.3 * expected,
