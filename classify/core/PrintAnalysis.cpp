@@ -19,6 +19,19 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
     return points;
 }
 
+// The call on `view` read a little smaller: a photo's ridge spacing is measured, not known,
+// and a call that does not survive a slightly different scale is not one to trust.
+Pattern callAtOtherScale(const cv::Mat &view)
+{
+    cv::Mat smaller;
+    cv::resize(view, smaller, {}, kPhotoCheckScale, kPhotoCheckScale, cv::INTER_AREA);
+    const PrintEvidence evidence = gatherEvidence(smaller);
+    if (evidence.chosen < 0)
+        return Pattern::Unsure;
+    const std::vector<PrintView> views = printViews(smaller, evidence);
+    return views.empty() ? Pattern::Unsure : patternByModel(views).pattern;
+}
+
 PrintAnalysis analyse(const cv::Mat &grey)
 {
     PrintAnalysis analysis;
@@ -46,8 +59,11 @@ PrintAnalysis analyse(const cv::Mat &grey)
     if (views.empty())
         return analysis;
     const ModelCall call = patternByModel(views);
-    analysis.pattern = call.pattern;
     analysis.confidence = call.confidence;
+    if (tip.photo && call.pattern != Pattern::Unsure &&
+        callAtOtherScale(working.image) != call.pattern)
+        return analysis;
+    analysis.pattern = call.pattern;
     return analysis;
 }
 
