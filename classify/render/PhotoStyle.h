@@ -40,7 +40,7 @@ struct PhotoStyle {
     double lightAzimuth = 0;    // degrees round the finger's axis; 0 lights it from its right
     double lightElevation = 40; // degrees above the skin's plane
     double specular = 0.3;      // strength of the soft highlight
-    double ridgeDepth = 1.2; // ridge height in print pixels (relief), or ink contrast 0..1 (phone)
+    double ridgeDepth = 1.2; // ridge height in print pixels (relief), or ink contrast 0..2 (phone)
     cv::Scalar skin{140, 165, 215}; // BGR albedo
     double topBrightening = 0.2;    // extra light at the picture's top, share of the mean
     double unevenLight = 0.2;       // low-frequency light variation, share of the mean
