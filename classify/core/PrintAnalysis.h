@@ -4,9 +4,10 @@
 // pattern they make. Everything is in the input picture's pixels, whatever scale the
 // analysis worked at inside.
 //
-// The method: the ridge period, read from the spectra of textured central blocks, sets the
-// working scale; the print is the largest solid region of textured, coherent 8-pixel
-// cells; the gradient structure tensor, smoothed as doubled angles at six growing
+// The method: in a photo the fingertip is found first and brought to the cards' scale and
+// pose (Fingertip.h); on a card the ridge period, read from the spectra of textured central
+// blocks, sets the working scale; the print is the largest solid region of textured, coherent
+// 8-pixel cells; the gradient structure tensor, smoothed as doubled angles at six growing
 // Gaussians, gives the orientation field; the Poincare index finds cores and deltas; a
 // softmax regression over their counts, places and coarse orientation grids (trained on
 // the labelled prints by classify/train), averaged over the print turned a little either
