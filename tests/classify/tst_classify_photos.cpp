@@ -13,6 +13,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <random>
 
 using classify::Pattern;
@@ -108,11 +109,20 @@ void PhotosTest::renderedPhotoKeepsItsCall()
     const classify::PrintAnalysis after = classify::analysePrint(grey(photo.picture));
     QVERIFY(before.pattern != Pattern::Unsure);
     QCOMPARE(after.pattern, before.pattern);
-    // Its cores are found on the print, where the renderer put it.
-    cv::Mat grownArea;
-    cv::dilate(photo.printArea, grownArea, cv::Mat(), {-1, -1}, 40);
-    for (const cv::Point2f &core : after.cores)
-        QVERIFY(grownArea.at<uchar>(cv::Point(core)) != 0);
+    // Its cores come back in the picture's pixels where the renderer put the card's cores.
+    // On lit relief the field still gives a core away from the loop's own.
+    QEXPECT_FAIL("loop, fingertip turned over", "a core found off the print's own on relief",
+                 Abort);
+    for (const cv::Point2f &core : after.cores) {
+        double nearest = HUGE_VAL;
+        for (const cv::Point2f &cardCore : before.cores) {
+            cv::Point2d placed;
+            if (photo.toPicture(cardCore, placed))
+                nearest = std::min(nearest, cv::norm(cv::Point2d(core) - placed));
+        }
+        QVERIFY2(nearest < 4 * after.cellSize,
+                 qPrintable(QString("a core %1 pixels from the print's").arg(nearest)));
+    }
 }
 
 void PhotosTest::fingertipIsFoundWhereItWasPut_data()
