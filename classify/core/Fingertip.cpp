@@ -1,5 +1,6 @@
 #include "Fingertip.h"
 
+#include "Crease.h"
 #include "RidgeBlocks.h"
 #include "RidgeScale.h"
 
@@ -58,6 +59,17 @@ float innerPeriod(const cv::Mat &region, const cv::Mat &period)
     return median(inner);
 }
 
+// A fingertip is convex; blocks where its ridges are faint or smudged are still on it.
+cv::Mat convexHull(const cv::Mat &region)
+{
+    std::vector<cv::Point> points, hull;
+    cv::findNonZero(region, points);
+    cv::convexHull(points, hull);
+    cv::Mat filled = cv::Mat::zeros(region.size(), CV_8U);
+    cv::fillConvexPoly(filled, hull, 255);
+    return filled;
+}
+
 // How far to turn the region so that its far end from the frame's edge points up; 0 when
 // the region is round, lies within the frame at both ends, or already points roughly up.
 double tipUpTurn(const cv::Mat &region)
@@ -110,7 +122,6 @@ void cutView(const cv::Mat &grey, const cv::Mat &regionBlocks, double measured, 
                cv::Rect({}, grey.size());
     };
     const cv::Rect cut = inInput(grown);
-    tip.region = inInput(blocks);
     cv::Mat scaled;
     cv::resize(grey(cut), scaled, {}, tip.scale, tip.scale,
                tip.scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
@@ -135,6 +146,8 @@ void cutView(const cv::Mat &grey, const cv::Mat &regionBlocks, double measured, 
     const cv::Size size(cvCeil(bounds.width), cvCeil(bounds.height));
     cv::warpAffine(scaled, tip.view, turn, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     cv::warpAffine(weight, weight, turn, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+    cutAtCrease(tip.view, weight);
+    const cv::Rect kept = cv::boundingRect(weight > 0.5f);
     cv::GaussianBlur(weight, weight, {}, 2 * kWorkingRidgePeriod);
     cv::Mat view;
     tip.view.convertTo(view, CV_32F);
@@ -148,6 +161,11 @@ void cutView(const cv::Mat &grey, const cv::Mat &regionBlocks, double measured, 
             tip.viewToInput(r, c) = back(r, c) / tip.scale;
         tip.viewToInput(r, 2) += r == 0 ? cut.x : cut.y;
     }
+    std::vector<cv::Point2f> corners;
+    for (const cv::Point corner :
+         {kept.tl(), cv::Point(kept.br().x, kept.y), kept.br(), cv::Point(kept.x, kept.br().y)})
+        corners.push_back(tip.toInput(corner));
+    tip.region = cv::boundingRect(corners) & cv::Rect({}, grey.size());
 }
 
 cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
@@ -189,7 +207,7 @@ Fingertip findFingertip(const cv::Mat &grey)
     }
     tip.photo = true;
     tip.turn = tipUpTurn(region);
-    cutView(grey, region, measured, tip);
+    cutView(grey, convexHull(region), measured, tip);
     return tip;
 }
 

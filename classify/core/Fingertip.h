@@ -13,6 +13,13 @@
 
 namespace classify {
 
+// Working-scale cells of print below which a photo is too little evidence for a call; a
+// fingertip fills 2,000 to 3,000.
+inline constexpr int kLeastPhotoPrintCells = 800;
+
+// A photo's call is checked on its view read this much smaller, and is unsure unless both agree.
+inline constexpr double kPhotoCheckScale = 0.85;
+
 struct Fingertip {
     bool found = false; // false: nothing in the picture shows ridges
     bool photo = false; // true: `view` is cut from a photo, turned and scaled

@@ -17,6 +17,18 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
     return points;
 }
 
+// The call on `view` read a little smaller: a photo's ridge spacing is measured, not known,
+// and a call that does not survive a slightly different scale is not one to trust.
+Pattern callAtOtherScale(const cv::Mat &view)
+{
+    cv::Mat smaller;
+    cv::resize(view, smaller, {}, kPhotoCheckScale, kPhotoCheckScale, cv::INTER_AREA);
+    const PrintEvidence evidence = gatherEvidence(smaller);
+    if (evidence.chosen < 0)
+        return Pattern::Unsure;
+    return bundledModel().call(patternField(evidence)).pattern;
+}
+
 PrintAnalysis analyse(const cv::Mat &grey)
 {
     PrintAnalysis analysis;
@@ -38,9 +50,13 @@ PrintAnalysis analyse(const cv::Mat &grey)
         tip.anglesToInput(level.orientation, kCell, analysis.cellSize, grey.size());
     analysis.cores = toInput(level.points.cores, tip);
     analysis.deltas = toInput(level.points.deltas, tip);
+    if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
+        return analysis; // a sliver of print is too little to call
     const ModelCall call = bundledModel().call(patternField(evidence));
-    analysis.pattern = call.pattern;
     analysis.confidence = call.confidence;
+    if (tip.photo && call.pattern != Pattern::Unsure && callAtOtherScale(tip.view) != call.pattern)
+        return analysis;
+    analysis.pattern = call.pattern;
     return analysis;
 }
 
@@ -48,12 +64,7 @@ PrintAnalysis analyse(const cv::Mat &grey)
 
 PrintAnalysis analysePrint(const cv::Mat &grey)
 {
-    try {
-        return analyse(grey);
-    } catch (...) {
-        // A picture OpenCV cannot work on is simply one we cannot judge.
-        return {};
-    }
+    return analyse(grey);
 }
 
 } // namespace classify

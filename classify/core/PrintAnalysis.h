@@ -4,13 +4,14 @@
 // pattern they make. Everything is in the input picture's pixels, whatever scale the
 // analysis worked at inside.
 //
-// The method: the fingertip is found as the largest ridged region (Fingertip), and its
-// ridge period sets the working scale; the print is the largest solid region of textured,
-// coherent 8-pixel cells; the gradient structure tensor, smoothed as doubled angles at six
-// growing Gaussians, gives the orientation field and the Poincare index its cores and
-// deltas (for the overlay); a small convolutional network (PatternModel) reads the
-// coherence-weighted field at 16-pixel blocks, and its mirror image, and calls the
-// pattern, or Unsure below its confidence threshold.
+// The method: in a photo the fingertip is found first (Fingertip.h), as the largest ridged
+// region, and brought to the cards' scale and pose by its own ridge period; the print is the
+// largest solid region of textured, coherent 8-pixel cells; the gradient structure tensor,
+// smoothed as doubled angles at six growing Gaussians, gives the orientation field and the
+// Poincare index its cores and deltas (for the overlay); a small convolutional network
+// (PatternModel) reads the coherence-weighted field at 16-pixel blocks, and its mirror image,
+// and calls the pattern, or Unsure below its confidence threshold. A photo whose print is a
+// sliver, or whose call changes when read a little smaller, is Unsure.
 
 #include <opencv2/core.hpp>
 
@@ -32,8 +33,10 @@ struct PrintAnalysis {
     double cellSize = 0; // input pixels a cell of `orientation` spans, both ways
 };
 
-// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). Throws nothing: when
-// the pattern model cannot be used (bundledModel() says why) every call is Unsure.
+// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). A failure inside the
+// analysis (cv::Exception, std::bad_alloc) is thrown, never passed off as "no print": the
+// callers report it for that picture; so is a pattern model that cannot be used
+// (ModelUnavailable).
 PrintAnalysis analysePrint(const cv::Mat &grey);
 
 } // namespace classify

@@ -10,7 +10,7 @@ namespace classify {
 namespace {
 
 constexpr int kWindow = 2 * kRidgeBlock;
-constexpr int kLowestRing = 3;   // 21 pixels
+constexpr int kLowestRing = 2;   // 32 pixels
 constexpr int kHighestRing = 21; // 3 pixels
 constexpr float kLeastPeakShare = 0.3f;
 constexpr float kLeastCoherence = 0.25f;

@@ -17,7 +17,7 @@ struct RidgeBlocks {
     cv::Mat ridged;    // CV_8UC1 per block: 255 where the block shows ridges
 };
 
-// grey: CV_8UC1 whose ridges, if any, lie 3 to 24 pixels apart.
+// grey: CV_8UC1 whose ridges, if any, lie 3 to 28 pixels apart.
 RidgeBlocks ridgeBlocks(const cv::Mat &grey);
 
 } // namespace classify

@@ -168,7 +168,10 @@ FingerPainting paintFinger(const FingerShape &shape, const PrintRelief &relief,
     } else {
         cv::Mat height = maps.dome.clone();
         addCrease(shape, height, shade, rng);
-        shade = shade.mul(1 - style.ridgeDepth * (field + 1) / 2);
+        // Ridges darken and furrows lighten about the skin's own tone, so the print does
+        // not stand out as a patch.
+        shade = shade.mul(1 - style.ridgeDepth * 0.5 * ridges.mul(weight) -
+                          0.03 * skin.mul(1 - weight));
         lit = lambert(height, light, 18, &glint);
     }
     cv::Mat brightness = shade.mul(0.4 + 0.75 * lit);

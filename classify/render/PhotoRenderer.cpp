@@ -17,7 +17,7 @@ cv::Size frameSize(const FingerShape &shape, const PhotoStyle &style)
 {
     const cv::Rect2d tip = shape.fingertip();
     double area = tip.area() * style.enlargement * style.enlargement / style.fingertipShare;
-    area = std::min(area, kMaxPixels);
+    area = style.megapixels > 0 ? style.megapixels * 1e6 : std::min(area, kMaxPixels);
     const double longSide = std::sqrt(area * 4 / 3);
     const double shortSide = longSide * 3 / 4;
     return style.portrait ? cv::Size(cvRound(shortSide), cvRound(longSide))

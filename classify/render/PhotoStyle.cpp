@@ -83,7 +83,7 @@ PhotoStyle randomPhoneStyle(std::mt19937 &random)
     style.turn = uniform(random, -20, 20);
     style.lightElevation = uniform(random, 50, 80);
     style.specular = 0;
-    style.ridgeDepth = uniform(random, 0.3, 0.55);
+    style.ridgeDepth = uniform(random, 0.5, 0.9);
     style.edgeDefocus = uniform(random, 0.5, 1.5);
     style.blur = uniform(random, 0.5, 1.5);
     style.noise = uniform(random, 1.5, 4);

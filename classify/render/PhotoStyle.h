@@ -26,6 +26,7 @@ struct PhotoStyle {
     double fingertipShare = 0.3; // share of the picture's area the fingertip (tip to crease) fills
     cv::Point2d place{0.5, 0.5}; // fingertip centre, as shares of the picture's width and height
     bool portrait = false;       // a 3:4 frame instead of 4:3
+    double megapixels = 0;       // when set, the frame's size, whatever the fingertip's share
 
     // Shape, in print pixels unless said otherwise.
     double halfWidthShare = 0.75; // finger half-width over the print's half-width
@@ -39,7 +40,7 @@ struct PhotoStyle {
     double lightAzimuth = 0;    // degrees round the finger's axis; 0 lights it from its right
     double lightElevation = 40; // degrees above the skin's plane
     double specular = 0.3;      // strength of the soft highlight
-    double ridgeDepth = 1.2; // ridge height in print pixels (relief), or ink contrast 0..1 (phone)
+    double ridgeDepth = 1.2; // ridge height in print pixels (relief), or ink contrast 0..2 (phone)
     cv::Scalar skin{140, 165, 215}; // BGR albedo
     double topBrightening = 0.2;    // extra light at the picture's top, share of the mean
     double unevenLight = 0.2;       // low-frequency light variation, share of the mean

@@ -40,9 +40,15 @@ PrintRelief printRelief(const cv::Mat &printGrey)
 
     cv::Mat textured = localDeviation(ink, 6) > 0.12f;
     const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {31, 31});
+    // Opened first, so card lines and writing are gone before closing could join them on.
+    cv::morphologyEx(textured, textured, cv::MORPH_OPEN, disc);
     cv::morphologyEx(textured, textured, cv::MORPH_CLOSE, disc);
     cv::morphologyEx(textured, textured, cv::MORPH_OPEN, disc);
     relief.area = largestComponent(textured);
+    // Faint patches inside the print are skin all the same.
+    std::vector<std::vector<cv::Point>> outline;
+    cv::findContours(relief.area.clone(), outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::drawContours(relief.area, outline, -1, 255, cv::FILLED);
     relief.bounds = cv::boundingRect(relief.area);
     const cv::Moments moments = cv::moments(relief.area, true);
     if (moments.m00 > 0)

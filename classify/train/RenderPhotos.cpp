@@ -1,8 +1,9 @@
 // Writes photo-like versions of labelled card prints for training and testing: for each
 // print named in FOLDER/labels.tsv, COUNT pictures OUT/NAME-K.jpg, and OUT/labels.tsv naming
 // each with its print's class. Seeded, so the same arguments write the same pictures.
+// --megapixels M makes every frame that large (the speed benchmark wants 12).
 //
-//   classify_render_photos [--phone] [--count N] [--seed S] FOLDER OUT
+//   classify_render_photos [--phone] [--count N] [--seed S] [--megapixels M] FOLDER OUT
 
 #include "PhotoRenderer.h"
 
@@ -20,6 +21,7 @@ struct Options {
     bool phone = false;
     int count = 4;
     unsigned seed = 20261214;
+    double megapixels = 0;
     std::filesystem::path prints;
     std::filesystem::path out;
 };
@@ -37,13 +39,16 @@ bool parse(int argc, char *argv[], Options &options)
                 options.count = static_cast<int>(value);
             else
                 options.seed = static_cast<unsigned>(value);
+        } else if (argument == "--megapixels" && i + 1 < argc) {
+            options.megapixels = std::stod(argv[++i]);
         } else if (argument.starts_with("--")) {
             return false;
         } else {
             places.push_back(argument);
         }
     }
-    if (places.size() != 2 || options.count < 1)
+    if (places.size() != 2 || options.count < 1 || options.megapixels < 0 ||
+        options.megapixels > 100)
         return false;
     options.prints = places[0];
     options.out = places[1];
@@ -58,11 +63,11 @@ int main(int argc, char *argv[])
     try {
         if (!parse(argc, argv, options)) {
             std::cerr << "usage: classify_render_photos [--phone] [--count N] [--seed S] "
-                         "FOLDER OUT\n";
+                         "[--megapixels M] FOLDER OUT\n";
             return 2;
         }
     } catch (const std::exception &) {
-        std::cerr << "classify_render_photos: --count and --seed take a whole number\n";
+        std::cerr << "classify_render_photos: --count, --seed and --megapixels take a number\n";
         return 2;
     }
     std::ifstream labels(options.prints / "labels.tsv");
@@ -76,15 +81,19 @@ int main(int argc, char *argv[])
 
     std::mt19937 random(options.seed);
     std::string file, label;
+    std::getline(labels, file); // the header
     int pictures = 0;
     while (labels >> file >> label) {
         const cv::Mat print = cv::imread((options.prints / file).string(), cv::IMREAD_GRAYSCALE);
-        if (print.empty())
-            continue; // the header line, or a print that is not there
+        if (print.empty()) {
+            std::cerr << "classify_render_photos: cannot read " << file << '\n';
+            continue;
+        }
         const std::string stem = std::filesystem::path(file).stem().string();
         for (int k = 0; k < options.count; ++k) {
-            const auto style = options.phone ? classify::render::randomPhoneStyle(random)
-                                             : classify::render::randomPhotoStyle(random);
+            auto style = options.phone ? classify::render::randomPhoneStyle(random)
+                                       : classify::render::randomPhotoStyle(random);
+            style.megapixels = options.megapixels;
             const auto photo = classify::render::renderPhoto(print, style);
             const std::string name = stem + '-' + std::to_string(k) + ".jpg";
             std::ofstream(options.out / name, std::ios::binary)

@@ -1,0 +1,224 @@
+// Photos rather than cards: photo-like pictures rendered from labelled prints keep the
+// print's call, the fingertip finder finds the fingertip where the renderer put it and at
+// its ridge spacing, and pictures with no print in them say so. Skipped (77) without the
+// labelled prints.
+
+#include "ClassifierRun.h"
+#include "Fingertip.h"
+#include "PhotoRenderer.h"
+#include "PrintAnalysis.h"
+
+#include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <random>
+
+using classify::Pattern;
+namespace render = classify::render;
+
+Q_DECLARE_METATYPE(cv::Mat)
+
+namespace {
+
+cv::Mat loadPrint(const QString &print)
+{
+    return cv::imread((fingerprintsDir() + '/' + print).toStdString(), cv::IMREAD_GRAYSCALE);
+}
+
+render::PhotoStyle style(bool phone, unsigned seed)
+{
+    std::mt19937 random(seed);
+    return phone ? render::randomPhoneStyle(random) : render::randomPhotoStyle(random);
+}
+
+cv::Mat grey(const cv::Mat &colour)
+{
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    return grey;
+}
+
+// Clouds: the same random field summed at halving sizes, like a plasma fractal.
+cv::Mat cloudPicture()
+{
+    cv::RNG rng(1);
+    cv::Mat cloud = cv::Mat::zeros(900, 1200, CV_32F);
+    for (int cells = 3, weight = 64; cells <= 600; cells *= 2, weight /= 2) {
+        cv::Mat coarse(cells * 3 / 4 + 1, cells, CV_32F), smooth;
+        rng.fill(coarse, cv::RNG::NORMAL, 0, std::max(weight, 1));
+        cv::resize(coarse, smooth, cloud.size(), 0, 0, cv::INTER_CUBIC);
+        cloud += smooth;
+    }
+    cv::Mat bytes;
+    cv::normalize(cloud, cloud, 0, 255, cv::NORM_MINMAX);
+    cloud.convertTo(bytes, CV_8U);
+    return bytes;
+}
+
+// A plain skin-coloured picture as a camera saves it: faint noise, JPEG.
+cv::Mat plainSkinPicture()
+{
+    cv::Mat skin(900, 1200, CV_8UC3, cv::Scalar(150, 180, 225));
+    cv::Mat noise(skin.size(), CV_8UC3);
+    cv::RNG(2).fill(noise, cv::RNG::NORMAL, 0, 3);
+    skin += noise;
+    std::vector<uchar> coded;
+    cv::imencode(".jpg", skin, coded, {cv::IMWRITE_JPEG_QUALITY, 85});
+    return grey(cv::imdecode(coded, cv::IMREAD_COLOR));
+}
+
+} // namespace
+
+class PhotosTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void renderedPhotoKeepsItsCall_data();
+    void renderedPhotoKeepsItsCall();
+    void fingertipIsFoundWhereItWasPut_data();
+    void fingertipIsFoundWhereItWasPut();
+    void enlargedTurnedCardKeepsItsCall_data();
+    void enlargedTurnedCardKeepsItsCall();
+    void cardIsTakenAsItIs();
+    void pictureWithoutPrintSaysSo_data();
+    void pictureWithoutPrintSaysSo();
+};
+
+void PhotosTest::renderedPhotoKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("loop, fingertip turned over") << "s0026969.png" << false << 1u;
+    QTest::newRow("loop, phone style") << "s0026969.png" << true << 1u;
+    QTest::newRow("other loop, phone style") << "s0024355.png" << true << 1u;
+}
+
+void PhotosTest::renderedPhotoKeepsItsCall()
+{
+    QFETCH(QString, print);
+    QFETCH(bool, phone);
+    QFETCH(unsigned, seed);
+    const cv::Mat card = loadPrint(print);
+    QVERIFY(!card.empty());
+    const render::RenderedPhoto photo = render::renderPhoto(card, style(phone, seed));
+    const classify::PrintAnalysis before = classify::analysePrint(card);
+    const classify::PrintAnalysis after = classify::analysePrint(grey(photo.picture));
+    QVERIFY(before.pattern != Pattern::Unsure);
+    QCOMPARE(after.pattern, before.pattern);
+    // Its cores come back in the picture's pixels where the renderer put the card's cores.
+    // On lit relief the field still gives a core away from the loop's own.
+    QEXPECT_FAIL("loop, fingertip turned over", "a core found off the print's own on relief",
+                 Abort);
+    for (const cv::Point2f &core : after.cores) {
+        double nearest = HUGE_VAL;
+        for (const cv::Point2f &cardCore : before.cores) {
+            cv::Point2d placed;
+            if (photo.toPicture(cardCore, placed))
+                nearest = std::min(nearest, cv::norm(cv::Point2d(core) - placed));
+        }
+        QVERIFY2(nearest < 4 * after.cellSize,
+                 qPrintable(QString("a core %1 pixels from the print's").arg(nearest)));
+    }
+}
+
+void PhotosTest::fingertipIsFoundWhereItWasPut_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<unsigned>("seed");
+    for (const char *print : {"s0026969.png", "s0025181.png", "s0026041.png"})
+        for (const unsigned seed : {1u, 2u})
+            for (const bool phone : {false, true})
+                QTest::addRow("%s %s %u", print, phone ? "phone style" : "fingertip", seed)
+                    << print << phone << seed;
+}
+
+// A card enlarged twice and turned, on white: once its print area was found as a sliver at
+// the edge and it was called an arch with confidence.
+void PhotosTest::enlargedTurnedCardKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("print");
+    for (const char *print : {"s0026969.png", "s0025181.png", "s0025609.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::enlargedTurnedCardKeepsItsCall()
+{
+    QFETCH(QString, print);
+    const cv::Mat card = loadPrint(print);
+    cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(card.cols / 2.0f, card.rows / 2.0f), 30, 2);
+    turn.at<double>(0, 2) += card.cols / 2.0;
+    turn.at<double>(1, 2) += card.rows / 2.0;
+    cv::Mat turned;
+    cv::warpAffine(card, turned, turn, card.size() * 2, cv::INTER_CUBIC, cv::BORDER_CONSTANT, 255);
+    const classify::PrintAnalysis before = classify::analysePrint(card);
+    const classify::PrintAnalysis after = classify::analysePrint(turned);
+    QCOMPARE(after.pattern, before.pattern);
+    QVERIFY(cv::countNonZero(after.foreground) > 0.1 * turned.total());
+}
+
+void PhotosTest::fingertipIsFoundWhereItWasPut()
+{
+    QFETCH(QString, print);
+    QFETCH(bool, phone);
+    QFETCH(unsigned, seed);
+    const render::PhotoStyle photoStyle = style(phone, seed);
+    const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
+    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture));
+    QVERIFY(tip.found);
+    QVERIFY(tip.photo);
+    const double inside = cv::countNonZero(photo.printArea(tip.region));
+    QVERIFY2(inside >= 0.8 * cv::countNonZero(photo.printArea),
+             qPrintable(QString("only %1 of the print in the region").arg(inside)));
+    // The region is the fingertip, not the frame: no more than twice its size.
+    QVERIFY(tip.region.area() < 2 * photo.fingertip.area());
+    // Cards' ridges lie about 10 to 12 pixels apart.
+    const double expected = 11 * photoStyle.enlargement;
+    QVERIFY2(std::abs(tip.ridgePeriod - expected) < 0.3 * expected,
+             qPrintable(
+                 QString("ridge period %1, expected about %2").arg(tip.ridgePeriod).arg(expected)));
+    // The view comes back onto the picture: its centre lies on the finger.
+    const cv::Point2f centre = tip.toInput({tip.view.cols / 2.0f, tip.view.rows / 2.0f});
+    QVERIFY(cv::Rect({}, photo.picture.size()).contains(centre));
+}
+
+void PhotosTest::cardIsTakenAsItIs()
+{
+    const cv::Mat card = loadPrint("s0026969.png");
+    const classify::Fingertip tip = classify::findFingertip(card);
+    QVERIFY(tip.found);
+    QVERIFY(!tip.photo);
+    QCOMPARE(tip.scale, 1.0);
+    QCOMPARE(tip.view.size(), card.size());
+}
+
+void PhotosTest::pictureWithoutPrintSaysSo_data()
+{
+    QTest::addColumn<cv::Mat>("picture");
+    QTest::newRow("clouds") << cloudPicture();
+    QTest::newRow("plain skin") << plainSkinPicture();
+}
+
+void PhotosTest::pictureWithoutPrintSaysSo()
+{
+    QFETCH(cv::Mat, picture);
+    QVERIFY(!classify::findFingertip(picture).found);
+    const classify::PrintAnalysis analysis = classify::analysePrint(picture);
+    QCOMPARE(analysis.pattern, Pattern::Unsure);
+    QCOMPARE(analysis.confidence, 0.0);
+    QCOMPARE(analysis.foreground.size(), picture.size());
+    QCOMPARE(cv::countNonZero(analysis.foreground), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    PhotosTest test;
+    return execWithPrints(test, argc, argv);
+}
+
+#include "tst_classify_photos.moc"
