@@ -185,6 +185,8 @@ Fingertip findFingertip(const cv::Mat &grey)
     if (measured < 1)
         cv::resize(grey, small, {}, measured, measured, cv::INTER_AREA);
     const RidgeBlocks blocks = ridgeBlocks(small);
+    if (blocks.ridged.empty())
+        return tip; // narrower than one block: no room for a print
 
     cv::Mat ridged;
     cv::morphologyEx(blocks.ridged, ridged, cv::MORPH_CLOSE,
