@@ -11,4 +11,6 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$root/tests/robustness/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure "$@"
+# The classifier's score runs hundreds of prints to measure the network, not memory safety;
+# the checked build runs the same code on a few prints in the other classifier tests.
+ctest --test-dir "$build" --output-on-failure -E '^classify_score$' "$@"
