@@ -1,29 +1,15 @@
 #include "InputFocus.h"
 
-#include <QGuiApplication>
+#include "XcbAtoms.h"
+
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <class Reply> using ReplyPointer = std::unique_ptr<Reply, FreeDeleter>;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using xcb::atom;
+using xcb::ReplyPointer;
 
 // The same test Qt makes before it asks a window manager to activate a window.
 bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root)
@@ -52,8 +38,7 @@ bool isViewable(xcb_connection_t *connection, xcb_window_t window)
 
 void takeFocusWithoutWindowManager(QWidget &window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = xcb::applicationConnection();
     if (!connection)
         return;
     const xcb_window_t id = xcb_window_t(window.winId());
