@@ -1,6 +1,7 @@
 #include "Fingertip.h"
 
 #include "Crease.h"
+#include "Regions.h"
 #include "RidgeBlocks.h"
 #include "RidgeScale.h"
 
@@ -21,18 +22,6 @@ constexpr double kCardMostScale = 1.6;
 constexpr double kLeastElongation = 1.15;           // length over width of a region worth turning
 constexpr double kLeastEndDifference = 2;           // blocks between the two ends' gaps to the edge
 constexpr double kLeastTurn = std::numbers::pi / 6; // the analysis reads smaller turns itself
-
-cv::Mat largestComponent(const cv::Mat &mask, int &area)
-{
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8);
-    int best = 0;
-    for (int i = 1; i < count; ++i)
-        if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
-            best = i;
-    area = best > 0 ? stats.at<int>(best, cv::CC_STAT_AREA) : 0;
-    return (labels == best) & mask;
-}
 
 float median(std::vector<float> values)
 {
@@ -192,7 +181,7 @@ Fingertip findFingertip(const cv::Mat &grey)
     cv::morphologyEx(blocks.ridged, ridged, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     int area = 0;
-    const cv::Mat region = largestComponent(ridged, area);
+    const cv::Mat region = largestComponent(ridged, &area);
     const float period = innerPeriod(region, blocks.period);
     if (area < kLeastBlocks || period <= 0)
         return tip;

@@ -1,5 +1,7 @@
 #include "Foreground.h"
 
+#include "Regions.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -16,20 +18,6 @@ float percentile(const cv::Mat &values, double share)
     const auto at = v.begin() + static_cast<long>(share * (v.size() - 1));
     std::nth_element(v.begin(), at, v.end());
     return *at;
-}
-
-cv::Mat largestComponent(const cv::Mat &mask)
-{
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8);
-    int best = 0;
-    for (int i = 1; i < count; ++i)
-        if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
-            best = i;
-    cv::Mat only = cv::Mat::zeros(mask.size(), CV_8U);
-    if (best > 0)
-        only.setTo(255, labels == best);
-    return only;
 }
 
 // Fills the small holes (smudges, pores, white creases) but not the big ones, which are

@@ -1,5 +1,7 @@
 #include "PrintRelief.h"
 
+#include "Regions.h"
+
 #include <opencv2/imgproc.hpp>
 
 namespace classify::render {
@@ -14,20 +16,6 @@ cv::Mat localDeviation(const cv::Mat &image, double sigma)
     cv::Mat deviation;
     cv::sqrt(variance, deviation);
     return deviation;
-}
-
-cv::Mat largestComponent(const cv::Mat &mask)
-{
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8);
-    int best = 0;
-    for (int i = 1; i < count; ++i)
-        if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
-            best = i;
-    cv::Mat only = cv::Mat::zeros(mask.size(), CV_8U);
-    if (best > 0)
-        only.setTo(255, labels == best);
-    return only;
 }
 
 } // namespace

@@ -26,6 +26,7 @@ source "$here/window-driver.sh"
 KNOWN_PRINTS=(s0024767.png s0024355.png s0024747.png s0024539.png s0024689.png)
 KNOWN_CODE=oxoxx
 
+# shellcheck disable=SC2034 # run_cases reads the rows
 CASES=(
     "known_code   check_known_code"
     "bad_picture  check_bad_picture"
@@ -142,26 +143,4 @@ export LC_ALL=C.UTF-8
 suite_dir=$(mktemp -d)
 trap 'rm -rf "$suite_dir"' EXIT
 
-chosen=("$@")
-failed=0 ran=0
-for row in "${CASES[@]}"; do
-    read -r name check <<<"$row"
-    if [ ${#chosen[@]} -gt 0 ] && [[ " ${chosen[*]} " != *" $name "* ]]; then
-        continue
-    fi
-    ran=$((ran + 1))
-    set +e
-    run_case "$name" "$check" 2>"$suite_dir/$name.err"
-    status=$?
-    set -e
-    if [ "$status" -eq 0 ]; then
-        echo "PASS $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: $(cat "$suite_dir/$name.err")"
-        sed 's/^/    program: /' "$suite_dir/$name/program.log" 2>/dev/null || true
-    fi
-done
-[ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
-echo "$((ran - failed)) of $ran cases passed (window manager: ${TESSARYN_WM:-unknown})"
-[ "$failed" -eq 0 ]
+run_cases "$suite_dir" "$@"

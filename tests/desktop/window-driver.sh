@@ -239,3 +239,33 @@ end_case_processes() {
         wait "$pid" 2>/dev/null || true
     done
 }
+
+# run_cases SUITE_DIR [CASE...]: runs the rows of CASES ("name check") through the
+# suite's run_case, only the named ones if any are given, reports each, and fails if any
+# case failed; a name that matches no case ends the suite with code 2.
+run_cases() {
+    local suite_dir=$1
+    shift
+    local chosen=("$@") failed=0 ran=0 row name check status
+    for row in "${CASES[@]}"; do
+        read -r name check <<<"$row"
+        if [ ${#chosen[@]} -gt 0 ] && [[ " ${chosen[*]} " != *" $name "* ]]; then
+            continue
+        fi
+        ran=$((ran + 1))
+        set +e
+        run_case "$name" "$check" 2>"$suite_dir/$name.err"
+        status=$?
+        set -e
+        if [ "$status" -eq 0 ]; then
+            echo "PASS $name"
+        else
+            failed=$((failed + 1))
+            echo "FAIL $name: $(cat "$suite_dir/$name.err")"
+            sed 's/^/    program: /' "$suite_dir/$name/program.log" 2>/dev/null || true
+        fi
+    done
+    [ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
+    echo "$((ran - failed)) of $ran cases passed (window manager: ${TESSARYN_WM:-unknown})"
+    [ "$failed" -eq 0 ]
+}

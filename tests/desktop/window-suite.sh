@@ -19,6 +19,7 @@ CASE_DIR=
 source "$here/window-driver.sh"
 
 # name | check | its arguments
+# shellcheck disable=SC2034 # run_cases reads the rows
 CASES=(
     "starts             check_start"
     "first_code         check_reading  'key Down'        xxxxx"
@@ -439,25 +440,4 @@ wait_until hold_display || { echo "the X display ${DISPLAY:-} does not answer" >
 
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || read -ra chosen <<<"${TESSARYN_DESKTOP_CASES:-}"
-failed=0 ran=0
-for row in "${CASES[@]}"; do
-    read -r name check <<<"$row"
-    if [ ${#chosen[@]} -gt 0 ] && [[ " ${chosen[*]} " != *" $name "* ]]; then
-        continue
-    fi
-    ran=$((ran + 1))
-    set +e
-    run_case "$name" "$check" 2>"$suite_dir/$name.err"
-    status=$?
-    set -e
-    if [ "$status" -eq 0 ]; then
-        echo "PASS $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: $(cat "$suite_dir/$name.err")"
-        sed 's/^/    program: /' "$suite_dir/$name/program.log" 2>/dev/null || true
-    fi
-done
-[ "$ran" -gt 0 ] || { echo "no case is named ${chosen[*]}" >&2; exit 2; }
-echo "$((ran - failed)) of $ran cases passed (window manager: ${TESSARYN_WM:-unknown})"
-[ "$failed" -eq 0 ]
+run_cases "$suite_dir" "${chosen[@]}"
