@@ -50,6 +50,10 @@ the_window() {
     [ -n "$FINGERS_WINDOW" ]
 }
 
+window_has_icon() {
+    xprop -id "$FINGERS_WINDOW" _NET_WM_ICON | grep -q '='
+}
+
 tree() {
     "$here/fingers-tree.py" "$1" "$FINGERS_PID" "${@:2}"
 }
@@ -80,8 +84,9 @@ check_known_code() {
     start_accessibility_bus
     start_fingers "${prints[@]}"
     wait_until the_window || fail "no window"
-    # The title bar's icon: Qt gives the window one only when the program has an icon.
-    xprop -id "$FINGERS_WINDOW" _NET_WM_ICON | grep -q '=' || fail "the window has no icon"
+    # The title bar's icon: Qt gives the window one only when the program has an icon. Qt
+    # may set the property just after the window appears, so it is waited for.
+    wait_until window_has_icon || fail "the window has no icon"
     local expected
     expected=$(printf '%s\n' 左手拇指 左手食指 左手中指 左手无名指 左手小指 | paste -d' ' - <(
         for letter in $(grep -o . <<<"$KNOWN_CODE"); do
