@@ -1,5 +1,6 @@
 #pragma once
-// SHA-256 (FIPS 180-4), to check that the model file is the one the program was built with.
+// SHA-256, by the system's libcrypto, to check that the model file is the one the program
+// was built with.
 
 #include <span>
 #include <string>
