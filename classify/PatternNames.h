@@ -2,6 +2,7 @@
 // The names of the four answers: for JSON, for people (in their language) and as a code
 // letter; and how sure an answer is, in words.
 
+#include "ConfidenceSteps.h"
 #include "Messages.h"
 #include "PrintAnalysis.h"
 
@@ -37,10 +38,6 @@ inline const char *displayName(Pattern pattern)
     }
     return tr("unsure");
 }
-
-// Where the words for a confidence change.
-inline constexpr double SureFrom = 0.85;
-inline constexpr double FairlySureFrom = 0.65;
 
 // For the overlay, whose font has Latin letters only.
 inline const char *englishConfidence(double confidence)

@@ -1,5 +1,7 @@
 #include "FingerCall.h"
 
+#include "ConfidenceSteps.h"
+
 namespace fingers {
 
 QString callText(Call call)
@@ -33,11 +35,9 @@ QChar codeLetter(Call call)
 
 QString confidenceWords(double confidence)
 {
-    // The classifier's own thresholds (SureFrom and FairlySureFrom beside its pattern
-    // names), kept here so that the slot state needs none of its OpenCV headers.
-    if (confidence >= 0.85)
+    if (confidence >= classify::SureFrom)
         return QStringLiteral("很有把握");
-    if (confidence >= 0.65)
+    if (confidence >= classify::FairlySureFrom)
         return QStringLiteral("比较有把握");
     return QStringLiteral("没把握");
 }
