@@ -3,7 +3,8 @@ and for scripts/score-classifier.sh: from calls (file, label W L R A T, call who
 unsure), the confusion matrix, the share of whorl/loop calls that are right, the share of
 whorls and loops answered, the share of arches called arch or unsure, and the whole-hand
 figure: of the people whose five fingers are all there, the share whose five-letter code
-comes out whole (no finger unsure or arch) and right.
+comes out whole (no finger unsure or arch) and right; and, where the calls carry their
+confidence, the wrong calls made at 0.9 or more, the ones a user has no reason to doubt.
 
 As a program:
   figures.py calls CALLS_TSV    the figures of calls (TSV with file, label and call columns)
@@ -23,6 +24,7 @@ from collections import defaultdict
 
 TRUTH = {"W": "whorl", "L": "loop", "R": "loop", "A": "arch", "T": "arch"}
 CALLS = ("whorl", "loop", "arch", "unsure")
+CONFIDENT = 0.9
 
 
 def person_of(file):
@@ -32,12 +34,15 @@ def person_of(file):
 
 
 def figures(rows):
-    """rows: (file, label letter, call) triples. Returns a dict of the figures."""
+    """rows: (file, label letter, call[, confidence]). Returns a dict of the figures."""
     matrix = defaultdict(int)
     calls = right = fingers = answered = arches = kept = 0
+    confident_wrong = []
     hands = defaultdict(list)
-    for file, label, call in rows:
+    for file, label, call, *confidence in rows:
         truth = TRUTH[label]
+        if call not in (truth, "unsure") and confidence and confidence[0] >= CONFIDENT:
+            confident_wrong.append(file)
         matrix[label, call] += 1
         lettered = call in ("whorl", "loop")
         calls += lettered
@@ -57,6 +62,7 @@ def figures(rows):
         "answered": share(answered, fingers), "answered_counts": (answered, fingers),
         "arches": share(kept, arches), "arches_counts": (kept, arches),
         "hands": share(sum(whole), len(whole)), "hands_counts": (sum(whole), len(whole)),
+        "confident_wrong": confident_wrong,
     }
 
 
@@ -71,16 +77,19 @@ def report(f, out=sys.stdout):
         if key == "hands" and not f["hands_counts"][1]:
             continue  # no person with all five fingers here
         out.write("%-35s %5.1f%% (%d of %d)\n" % ((text, 100 * f[key]) + f[key + "_counts"]))
+    out.write("%-35s %6d\n" % ("wrong calls at confidence %.1f or more:" % CONFIDENT,
+                               len(f["confident_wrong"])))
 
 
 def read_calls(stream):
-    """TSV with a header whose columns include file, label and call."""
+    """TSV with a header whose columns include file, label, call and confidence."""
     header = stream.readline().rstrip("\n").split("\t")
-    at = {name: header.index(name) for name in ("file", "label", "call")}
+    at = {name: header.index(name) for name in ("file", "label", "call", "confidence")}
     rows = []
     for line in stream:
         cells = line.rstrip("\n").split("\t")
-        rows.append((cells[at["file"]], cells[at["label"]], cells[at["call"]]))
+        rows.append((cells[at["file"]], cells[at["label"]], cells[at["call"]],
+                     float(cells[at["confidence"]])))
     return rows
 
 
@@ -104,7 +113,8 @@ def program_calls(stream, labels):
         answer = json.loads(line)
         name = os.path.basename(answer["file"])
         if name in labels:
-            rows.append((name, labels[name], answer.get("class", "unsure")))
+            rows.append((name, labels[name], answer.get("class", "unsure"),
+                         answer.get("confidence", 0.0)))
             seconds.append(answer["seconds"])
     return rows, seconds
 

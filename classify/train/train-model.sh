@@ -3,9 +3,9 @@
 # model (classify/core/model/: the ONNX graph, its SHA-256 and its confidence threshold) and
 # the cross-validated calls (classify/train/cross-validated.tsv, and -photos.tsv for the
 # photo-like pictures); prints the cross-validated figures it chose the threshold by. It
-# trains on the cards and on photo-like pictures rendered from the first PHOTOS of them
-# (rendering takes about two seconds a picture). Seeded: a rerun writes the same files.
-# About fifteen minutes on two shared cores. Needs python3-torch and python3-onnx.
+# trains on the cards and on a photo-like picture rendered from each of them. Seeded: a
+# rerun writes the same files. About twenty-five minutes on two cores. Needs python3-torch
+# and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,21 +18,26 @@ fields=$build/pattern-fields
 mkdir -p "$fields"
 "$build/classify/train/classify_fields" "$prints" "$fields/labelled"
 
-# Photo-like pictures of the first $photos prints of each half of the labelled ones, each
-# half rendered by a process of its own, as the renderer is slow.
-photos=80
-half=$(($(tail -n +2 "$prints/labels.tsv" | wc -l) / 2))
+# A photo-like picture of every labelled print, the prints split in two halves each rendered
+# by a process of its own.
 rm -rf "$build/pattern-photo-prints" "$build/pattern-photos"
+all=$build/pattern-photo-prints/all.tsv
+mkdir -p "$build/pattern-photo-prints"
+{ tail -n +2 "$prints/labels.tsv"
+  if [ -f "$prints/more/labels.tsv" ]; then
+      tail -n +2 "$prints/more/labels.tsv" | sed 's|^|more/|'
+  fi
+} >"$all"
+half=$((($(wc -l <"$all") + 1) / 2))
 renders=()
 for part in 0 1; do
     source=$build/pattern-photo-prints/$part
     mkdir -p "$source"
-    { head -n 1 "$prints/labels.tsv"
-      tail -n +2 "$prints/labels.tsv" | tail -n +$((part * half + 1)) | head -n "$photos"; } \
-        >"$source/labels.tsv"
-    tail -n +2 "$source/labels.tsv" | cut -f1 | while read -r file; do
-        ln -s "$(cd "$prints" && pwd)/$file" "$source/$file"
-    done
+    { printf 'file\tclass\n'
+      tail -n +$((part * half + 1)) "$all" | head -n "$half" | while IFS=$'\t' read -r file class; do
+          ln -s "$(cd "$prints" && pwd)/$file" "$source/${file##*/}"
+          printf '%s\t%s\n' "${file##*/}" "$class"
+      done; } >"$source/labels.tsv"
     "$build/classify/train/classify_render_photos" --count 1 --seed $((20261214 + part)) \
         "$source" "$build/pattern-photos/$part" >/dev/null &
     renders+=($!)
@@ -40,8 +45,13 @@ done
 for render in "${renders[@]}"; do
     wait "$render"
 done
+fields_of_photos=()
 for part in 0 1; do
-    "$build/classify/train/classify_fields" "$build/pattern-photos/$part" "$fields/photos-$part"
+    "$build/classify/train/classify_fields" "$build/pattern-photos/$part" "$fields/photos-$part" &
+    fields_of_photos+=($!)
+done
+for job in "${fields_of_photos[@]}"; do
+    wait "$job"
 done
 { cat "$fields/photos-0.tsv"; tail -n +2 "$fields/photos-1.tsv"; } >"$fields/photos.tsv"
 cat "$fields/photos-0.f32" "$fields/photos-1.f32" >"$fields/photos.f32"

@@ -35,7 +35,7 @@ import figures  # noqa: E402
 
 SEED = 20261214
 FOLDS = 5
-EPOCHS = 36
+EPOCHS = 60
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
@@ -43,6 +43,13 @@ ANSWERED_TARGET = 0.90  # share of whorls and loops the threshold leaves answere
 CHANNELS, ROWS, COLS = 4, 48, 52
 CLASSES = ("whorl", "loop", "arch")
 CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
+# The network learns the labels' five kinds, which differ in shape (a left loop is the mirror
+# of a right one, a tented arch is nearly a loop), and answers the three the program names.
+KINDS = "WLRAT"
+KIND_OF = {letter: i for i, letter in enumerate(KINDS)}
+MIRROR_KIND = torch.tensor([KIND_OF[k] for k in "WRLAT"])
+CLASS_OF_KIND = torch.tensor([CLASS_OF[k] for k in KINDS])
+KINDS_TO_CLASSES = F.one_hot(CLASS_OF_KIND, len(CLASSES)).float()
 
 # Augmentation of the field: turns (degrees), scale, shift (blocks).
 MAX_TURN = 25.0
@@ -64,7 +71,12 @@ def network():
         *conv(48, 48),
         *conv(48, 96, 2),        # 6 x 7
         *conv(96, 128, 2),       # 3 x 4
-        nn.AdaptiveAvgPool2d(1), nn.Flatten(), nn.Dropout(0.3), nn.Linear(128, len(CLASSES)))
+        nn.AdaptiveAvgPool2d(1), nn.Flatten(), nn.Dropout(0.3), nn.Linear(128, len(KINDS)))
+
+
+def class_probabilities(logits):
+    """The three classes' probabilities from the five kinds' scores."""
+    return F.softmax(logits, dim=1) @ KINDS_TO_CLASSES
 
 
 class Ensemble(nn.Module):
@@ -75,7 +87,7 @@ class Ensemble(nn.Module):
         self.members = nn.ModuleList(members)
 
     def forward(self, field):
-        return torch.stack([F.softmax(m(field), dim=1) for m in self.members]).mean(0)
+        return torch.stack([class_probabilities(m(field)) for m in self.members]).mean(0)
 
 
 def mirrored(field):
@@ -85,9 +97,10 @@ def mirrored(field):
     return out
 
 
-def augment(field, generator):
-    """Turns, scales, shifts and mirrors a batch of fields; the doubled angle turns twice as
-    far as the field, since a ridge turned by a has its doubled angle turned by 2a."""
+def augment(field, kinds, generator):
+    """Turns, scales, shifts and mirrors a batch of fields, and gives a mirrored left loop
+    the right loop's kind and the other way round; the doubled angle turns twice as far as
+    the field, since a ridge turned by a has its doubled angle turned by 2a."""
     n = field.shape[0]
     uniform = lambda lo, hi: lo + (hi - lo) * torch.rand(n, generator=generator)
     turn = uniform(-MAX_TURN, MAX_TURN) * math.pi / 180
@@ -111,22 +124,25 @@ def augment(field, generator):
     out[:, 1] = c * s2 + s * c2
     flip = torch.rand(n, generator=generator) < 0.5
     out[flip] = mirrored(out[flip])
-    return out
+    return out, torch.where(flip, MIRROR_KIND[kinds], kinds)
 
 
 def predict(model, fields):
     """Class probabilities averaged over each field and its mirror, as the program reads them."""
     model.eval()
     with torch.no_grad():
-        return 0.5 * (F.softmax(model(fields), 1) + F.softmax(model(mirrored(fields)), 1))
+        return 0.5 * (class_probabilities(model(fields)) +
+                      class_probabilities(model(mirrored(fields))))
 
 
-def train(fields, labels, generator):
+def train(fields, kinds, generator):
     model = network()
+    labels = CLASS_OF_KIND[kinds]
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
     # Rare classes weigh more, so the few arches are not simply outvoted; by a power of their
-    # rarity below one, since at full weight loops come to be called arch.
-    weights = (counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75
+    # rarity below one, since at full weight loops come to be called arch. Each kind weighs
+    # as its class.
+    weights = ((counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75)[CLASS_OF_KIND]
     optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
     steps = EPOCHS * math.ceil(len(labels) / BATCH)
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, LEARNING_RATE, total_steps=steps)
@@ -135,8 +151,8 @@ def train(fields, labels, generator):
         order = torch.randperm(len(labels), generator=generator)
         for start in range(0, len(order), BATCH):
             batch = order[start:start + BATCH]
-            x = augment(fields[batch], generator)
-            loss = F.cross_entropy(model(x), labels[batch], weight=weights, label_smoothing=0.05)
+            x, y = augment(fields[batch], kinds[batch], generator)
+            loss = F.cross_entropy(model(x), y, weight=weights, label_smoothing=0.05)
             optimiser.zero_grad()
             loss.backward()
             optimiser.step()
@@ -191,11 +207,14 @@ def load(prefix):
             torch.tensor([r[3] == "1" for r in rows]), fields)
 
 
+def confidences(probabilities):
+    return probabilities.max(1).values.tolist()
+
+
 def write_calls(path, files, letters, called, probabilities):
     with open(path, "w") as out:
         out.write("file\tlabel\tcall\tconfidence\n")
-        best = probabilities.max(1).values.tolist()
-        for f, l, c, p in zip(files, letters, called, best):
+        for f, l, c, p in zip(files, letters, called, confidences(probabilities)):
             out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
 
 
@@ -207,11 +226,13 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
 
     files, letters, people, found, fields = load(prefix)
     labels = torch.tensor([CLASS_OF[l] for l in letters])
+    kinds = torch.tensor([KIND_OF[l] for l in letters])
     # Photo-like pictures rendered from the prints: trained on with their prints' people,
     # and scored out of fold like the prints.
     photos = load(photo_prefix) if photo_prefix else ([], [], [], torch.zeros(0, dtype=torch.bool),
                                                       torch.zeros(0, CHANNELS, ROWS, COLS))
     photo_labels = torch.tensor([CLASS_OF[l] for l in photos[1]], dtype=torch.long)
+    photo_kinds = torch.tensor([KIND_OF[l] for l in photos[1]], dtype=torch.long)
 
     # Whole people to folds, in a seeded shuffle.
     persons = np.unique(people)
@@ -228,7 +249,7 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
         training = (fold != k) & found
         photo_training = (photo_fold != k) & photos[3]
         model = train(torch.cat([fields[training], photos[4][photo_training]]),
-                      torch.cat([labels[training], photo_labels[photo_training]]), generator)
+                      torch.cat([kinds[training], photo_kinds[photo_training]]), generator)
         members.append(model)
         out_of_fold[fold == k] = predict(model, fields[fold == k])
         held_photos = (photo_fold == k) & photos[3]
@@ -257,12 +278,13 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
 
     print("\ncross-validated, %d folds by person, %d prints of %d people:" % (
         FOLDS, len(files), len(persons)))
-    figures.report(figures.figures(zip(files, letters, called)))
+    figures.report(figures.figures(zip(files, letters, called, confidences(out_of_fold))))
     print("%-35s %6.3f" % ("log loss of the three classes:", log_loss(out_of_fold, labels)))
     write_calls(calls_path, files, letters, called, out_of_fold)
     if photo_calls_path:
         print("\ncross-validated on %d photo-like pictures of the prints:" % len(photos[0]))
-        figures.report(figures.figures(zip(photos[0], photos[1], photo_called)))
+        figures.report(figures.figures(zip(photos[0], photos[1], photo_called,
+                                           confidences(photo_out_of_fold))))
         print("%-35s %6.3f" % ("log loss of the three classes:",
                                log_loss(photo_out_of_fold, photo_labels)))
         write_calls(photo_calls_path, photos[0], photos[1], photo_called, photo_out_of_fold)
