@@ -6,34 +6,65 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace classify::render {
 namespace {
 
 constexpr double kMaxPixels = 12.5e6; // a phone camera's frame
 
+// The bounds of the fingertip turned and enlarged about its centre, relative to that centre.
+cv::Rect2d turnedFingertip(const FingerShape &shape, const PhotoStyle &style)
+{
+    const cv::Rect2d tip = shape.fingertip();
+    const double angle = style.turn * std::numbers::pi / 180;
+    const double c = std::cos(angle) * style.enlargement, s = std::sin(angle) * style.enlargement;
+    // The bounds of a centred rectangle turned by any angle.
+    const double halfWidth = (std::abs(c) * tip.width + std::abs(s) * tip.height) / 2;
+    const double halfHeight = (std::abs(s) * tip.width + std::abs(c) * tip.height) / 2;
+    return {-halfWidth, -halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+// The frame for the fingertip's share of it, grown where need be so that the turned
+// fingertip fits whole.
 cv::Size frameSize(const FingerShape &shape, const PhotoStyle &style)
 {
     const cv::Rect2d tip = shape.fingertip();
     double area = tip.area() * style.enlargement * style.enlargement / style.fingertipShare;
     area = style.megapixels > 0 ? style.megapixels * 1e6 : std::min(area, kMaxPixels);
-    const double longSide = std::sqrt(area * 4 / 3);
-    const double shortSide = longSide * 3 / 4;
+    double longSide = std::sqrt(area * 4 / 3);
+    double shortSide = longSide * 3 / 4;
+    if (style.megapixels <= 0) {
+        const cv::Rect2d turned = turnedFingertip(shape, style);
+        const double across = style.portrait ? turned.height : turned.width;
+        const double down = style.portrait ? turned.width : turned.height;
+        const double grow = std::max({1.0, across / longSide, down / shortSide});
+        longSide *= grow;
+        shortSide *= grow;
+    }
     return style.portrait ? cv::Size(cvRound(shortSide), cvRound(longSide))
                           : cv::Size(cvRound(longSide), cvRound(shortSide));
 }
 
 // Turns and enlarges the canvas about the fingertip's centre and sets that centre at
-// `style.place` in the frame.
+// `style.place` in the frame, moved in just as far as keeps the whole fingertip in sight.
 cv::Matx23d placement(const FingerShape &shape, const PhotoStyle &style, cv::Size frame)
 {
     const cv::Rect2d tip = shape.fingertip();
     const cv::Point2d centre(tip.x + tip.width / 2, tip.y + tip.height / 2);
+    const cv::Rect2d turned = turnedFingertip(shape, style);
+    const auto within = [](double wanted, double low, double high) {
+        return low <= high ? std::clamp(wanted, low, high) : (low + high) / 2;
+    };
+    const cv::Point2d placed(
+        within(style.place.x * frame.width, -turned.x, frame.width - turned.br().x),
+        within(style.place.y * frame.height, -turned.y, frame.height - turned.br().y));
     cv::Mat turn = cv::getRotationMatrix2D(centre, -style.turn, style.enlargement);
     cv::Matx23d m = turn;
-    m(0, 2) += style.place.x * frame.width - centre.x;
-    m(1, 2) += style.place.y * frame.height - centre.y;
+    m(0, 2) += placed.x - centre.x;
+    m(1, 2) += placed.y - centre.y;
     return m;
 }
 
