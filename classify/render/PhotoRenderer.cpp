@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace classify::render {
 namespace {
@@ -83,6 +84,57 @@ cv::Rect fingertipInPicture(const FingerShape &shape, const cv::Matx23d &m, cv::
     return cv::boundingRect(corners) & cv::Rect({}, frame);
 }
 
+// Where the finger's canvas lands in the frame.
+cv::Rect canvasInPicture(const FingerShape &shape, const cv::Matx23d &m, cv::Size frame)
+{
+    const cv::Size2d c = shape.canvas;
+    std::vector<cv::Point2f> corners;
+    for (const cv::Point2d corner : {cv::Point2d(0, 0), cv::Point2d(c.width, 0),
+                                     cv::Point2d(c.width, c.height), cv::Point2d(0, c.height)})
+        corners.push_back(apply(m, corner));
+    const cv::Rect bounds = cv::boundingRect(corners);
+    return cv::Rect(bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2) &
+           cv::Rect({}, frame);
+}
+
+// `source` warped by `m` into a frame of zeros, drawn only within `within`.
+cv::Mat warpInto(const cv::Mat &source, cv::Matx23d m, cv::Size frame, cv::Rect within,
+                 int interpolation)
+{
+    cv::Mat out = cv::Mat::zeros(frame, source.type());
+    if (within.empty())
+        return out;
+    m(0, 2) -= within.x;
+    m(1, 2) -= within.y;
+    cv::Mat part = out(within);
+    cv::warpAffine(source, part, m, within.size(), interpolation, cv::BORDER_CONSTANT, 0);
+    return out;
+}
+
+// The finger over its backdrop, under the scene's light, as 8-bit BGR: one pass over the
+// frame instead of a three-channel float picture for every step.
+cv::Mat scene(const cv::Mat &colour, const cv::Mat &alpha, const cv::Mat &level,
+              const cv::Mat &light, const PhotoStyle &style)
+{
+    cv::Mat out(colour.size(), CV_8UC3);
+    const cv::Vec3f tint(static_cast<float>(style.backdropColour[0]),
+                         static_cast<float>(style.backdropColour[1]),
+                         static_cast<float>(style.backdropColour[2]));
+    for (int y = 0; y < out.rows; ++y) {
+        const auto *c = colour.ptr<cv::Vec3f>(y);
+        const auto *a = alpha.ptr<float>(y);
+        const auto *b = level.ptr<float>(y);
+        const auto *l = light.ptr<float>(y);
+        auto *o = out.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < out.cols; ++x) {
+            const float behind = b[x] * (1 - a[x]);
+            for (int k = 0; k < 3; ++k)
+                o[x][k] = cv::saturate_cast<uchar>((c[x][k] + behind * tint[k]) * l[x]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool RenderedPhoto::toPicture(cv::Point2d print, cv::Point2d &picturePoint) const
@@ -112,22 +164,20 @@ RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style)
     photo.fingertip = fingertipInPicture(shape, photo.canvasToPicture, frame);
 
     const FingerPainting painting = paintFinger(shape, relief, style);
-    cv::Mat colour, alpha;
-    cv::warpAffine(painting.colour, colour, photo.canvasToPicture, frame, cv::INTER_LINEAR);
-    cv::warpAffine(painting.alpha, alpha, photo.canvasToPicture, frame, cv::INTER_LINEAR);
-    cv::warpAffine(painting.print, photo.printArea, photo.canvasToPicture, frame,
-                   cv::INTER_NEAREST);
+    // Past the canvas the frame is all backdrop, so only the canvas's part of it is warped.
+    const cv::Rect onCanvas = canvasInPicture(shape, photo.canvasToPicture, frame);
+    const cv::Mat colour =
+        warpInto(painting.colour, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);
+    const cv::Mat alpha =
+        warpInto(painting.alpha, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);
+    photo.printArea =
+        warpInto(painting.print, photo.canvasToPicture, frame, onCanvas, cv::INTER_NEAREST);
 
     cv::RNG rng(style.seed ^ 0x5eedu);
-    cv::Mat background = backdrop(frame, style, rng);
-    castShadow(background, alpha, style);
-    cv::Mat alpha3;
-    cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, alpha3);
-    cv::Mat scene = colour + background.mul(cv::Scalar::all(1) - alpha3);
-    cv::Mat light = lightField(frame, style, rng);
-    cv::Mat light3;
-    cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
-    photo.jpeg = throughCamera(scene.mul(light3), style, rng);
+    cv::Mat level = backdrop(frame, style, rng);
+    castShadow(level, alpha, style);
+    const cv::Mat light = lightField(frame, style, rng);
+    photo.jpeg = throughCamera(scene(colour, alpha, level, light, style), style, rng);
     photo.picture = cv::imdecode(photo.jpeg, cv::IMREAD_COLOR);
     return photo;
 }

@@ -1,9 +1,12 @@
 // Writes photo-like versions of labelled card prints for training and testing: for each
 // print named in FOLDER/labels.tsv, COUNT pictures OUT/NAME-K.jpg, and OUT/labels.tsv naming
 // each with its print's class. Seeded, so the same arguments write the same pictures.
-// --megapixels M makes every frame that large (the speed benchmark wants 12).
+// --megapixels M makes every frame that large (the speed benchmark wants 12). --training
+// draws the same pictures enlarged 1.2 to 2 times instead of 2 to 3, so frames have about
+// two fifths of the pixels and thousands render in minutes.
 //
-//   classify_render_photos [--phone] [--count N] [--seed S] [--megapixels M] FOLDER OUT
+//   classify_render_photos [--phone] [--training] [--count N] [--seed S] [--megapixels M]
+//                          FOLDER OUT
 
 #include "PhotoRenderer.h"
 
@@ -19,6 +22,7 @@ namespace {
 
 struct Options {
     bool phone = false;
+    bool training = false;
     int count = 4;
     unsigned seed = 20261214;
     double megapixels = 0;
@@ -33,6 +37,8 @@ bool parse(int argc, char *argv[], Options &options)
         const std::string argument = argv[i];
         if (argument == "--phone") {
             options.phone = true;
+        } else if (argument == "--training") {
+            options.training = true;
         } else if ((argument == "--count" || argument == "--seed") && i + 1 < argc) {
             const unsigned long value = std::stoul(argv[++i]);
             if (argument == "--count")
@@ -62,8 +68,8 @@ int main(int argc, char *argv[])
     Options options;
     try {
         if (!parse(argc, argv, options)) {
-            std::cerr << "usage: classify_render_photos [--phone] [--count N] [--seed S] "
-                         "[--megapixels M] FOLDER OUT\n";
+            std::cerr << "usage: classify_render_photos [--phone] [--training] [--count N] "
+                         "[--seed S] [--megapixels M] FOLDER OUT\n";
             return 2;
         }
     } catch (const std::exception &) {
@@ -94,6 +100,8 @@ int main(int argc, char *argv[])
             auto style = options.phone ? classify::render::randomPhoneStyle(random)
                                        : classify::render::randomPhotoStyle(random);
             style.megapixels = options.megapixels;
+            if (options.training)
+                style.enlargement = classify::render::trainingEnlargement(style.enlargement);
             const auto photo = classify::render::renderPhoto(print, style);
             const std::string name = stem + '-' + std::to_string(k) + ".jpg";
             std::ofstream(options.out / name, std::ios::binary)
