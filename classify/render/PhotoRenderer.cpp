@@ -84,6 +84,26 @@ cv::Rect fingertipInPicture(const FingerShape &shape, const cv::Matx23d &m, cv::
     return cv::boundingRect(corners) & cv::Rect({}, frame);
 }
 
+// How far past the crease the finger needs painting: until it has left the frame, with room
+// for the blur and shadow at its edge. Placing the fingertip does not depend on it.
+double belowInSight(const FingerShape &shape, const cv::Matx23d &m, cv::Size frame)
+{
+    const double enlargement = std::hypot(m(0, 0), m(1, 0));
+    const double margin =
+        shape.halfWidth + 0.05 * std::hypot(frame.width, frame.height) / enlargement;
+    const double step = 4 / enlargement;
+    const cv::Rect inside({}, frame);
+    double y = shape.creaseY;
+    for (;; y += step) {
+        const double half = shape.halfWidthAt(y);
+        cv::Point from = apply(m, {shape.centreX - half, y});
+        cv::Point to = apply(m, {shape.centreX + half, y});
+        if (!cv::clipLine(inside, from, to))
+            break;
+    }
+    return y - shape.creaseY + margin;
+}
+
 // Where the finger's canvas lands in the frame.
 cv::Rect canvasInPicture(const FingerShape &shape, const cv::Matx23d &m, cv::Size frame)
 {
@@ -156,11 +176,10 @@ RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style)
     // The finger reaches past the picture's edge on the side of the hand.
     FingerShape shape = fingerShape(relief, style, 0);
     const cv::Size frame = frameSize(shape, style);
-    shape = fingerShape(relief, style, std::hypot(frame.width, frame.height) / style.enlargement);
-
     RenderedPhoto photo;
-    photo.shape = shape;
     photo.canvasToPicture = placement(shape, style, frame);
+    shape = fingerShape(relief, style, belowInSight(shape, photo.canvasToPicture, frame));
+    photo.shape = shape;
     photo.fingertip = fingertipInPicture(shape, photo.canvasToPicture, frame);
 
     const FingerPainting painting = paintFinger(shape, relief, style);
