@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -90,7 +91,11 @@ cv::Mat bareSkin(const FingerShape &shape, cv::RNG &rng)
 void addCrease(const FingerShape &shape, cv::Mat &height, cv::Mat &shade, cv::RNG &rng)
 {
     const double bow = rng.uniform(-0.15, 0.15) * shape.halfWidth;
-    for (int y = 0; y < height.rows; ++y) {
+    // Five furrow widths off, a furrow's depth is below a float's precision.
+    const double reach = std::abs(bow) + 5 * kCreaseWidth;
+    const int first = std::max(0, cvFloor(shape.creaseY - reach));
+    const int last = std::min(height.rows, cvCeil(shape.creaseY + 3 * kCreaseWidth + reach));
+    for (int y = first; y < last; ++y) {
         auto *h = height.ptr<float>(y);
         auto *s = shade.ptr<float>(y);
         for (int x = 0; x < height.cols; ++x) {

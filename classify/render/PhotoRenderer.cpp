@@ -168,10 +168,14 @@ bool RenderedPhoto::toPicture(cv::Point2d print, cv::Point2d &picturePoint) cons
 
 RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style)
 {
-    PrintRelief relief = printRelief(printGrey);
+    return renderPhoto(printRelief(printGrey), style);
+}
+
+RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &style)
+{
     if (relief.bounds.empty()) {
-        relief.bounds = cv::Rect({}, printGrey.size());
-        relief.centre = {printGrey.cols / 2.0, printGrey.rows / 2.0};
+        relief.bounds = cv::Rect({}, relief.height.size());
+        relief.centre = {relief.height.cols / 2.0, relief.height.rows / 2.0};
     }
     // The finger reaches past the picture's edge on the side of the hand.
     FingerShape shape = fingerShape(relief, style, 0);

@@ -95,6 +95,7 @@ int main(int argc, char *argv[])
             std::cerr << "classify_render_photos: cannot read " << file << '\n';
             continue;
         }
+        const classify::render::PrintRelief relief = classify::render::printRelief(print);
         const std::string stem = std::filesystem::path(file).stem().string();
         for (int k = 0; k < options.count; ++k) {
             auto style = options.phone ? classify::render::randomPhoneStyle(random)
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
             style.megapixels = options.megapixels;
             if (options.training)
                 style.enlargement = classify::render::trainingEnlargement(style.enlargement);
-            const auto photo = classify::render::renderPhoto(print, style);
+            const auto photo = classify::render::renderPhoto(relief, style);
             const std::string name = stem + '-' + std::to_string(k) + ".jpg";
             std::ofstream(options.out / name, std::ios::binary)
                 .write(reinterpret_cast<const char *>(photo.jpeg.data()),
