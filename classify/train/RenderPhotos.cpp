@@ -12,6 +12,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,8 @@
 #include <string>
 
 namespace {
+
+constexpr int kKeptBuffer = 1 << 30; // bytes, more than a 12-megapixel float frame
 
 struct Options {
     bool phone = false;
@@ -65,6 +69,10 @@ bool parse(int argc, char *argv[], Options &options)
 
 int main(int argc, char *argv[])
 {
+    // Every picture allocates and frees frame-sized buffers; kept by malloc rather than
+    // handed back to the system each time, they cost no fresh page faults.
+    mallopt(M_MMAP_THRESHOLD, kKeptBuffer);
+    mallopt(M_TRIM_THRESHOLD, 2 * kKeptBuffer);
     Options options;
     try {
         if (!parse(argc, argv, options)) {
