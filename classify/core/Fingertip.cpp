@@ -21,6 +21,7 @@ constexpr double kCardLeastScale = 0.6; // the band RidgeScale leaves alone
 constexpr double kCardMostScale = 1.6;
 constexpr double kLeastElongation = 1.15;           // length over width of a region worth turning
 constexpr double kLeastEndDifference = 2;           // blocks between the two ends' gaps to the edge
+constexpr float kLeastContrastShare = 0.3f;         // of the clearest ridges' contrast, to be print
 constexpr double kLeastTurn = std::numbers::pi / 6; // the analysis reads smaller turns itself
 
 float median(std::vector<float> values)
@@ -30,6 +31,21 @@ float median(std::vector<float> values)
     const auto middle = values.begin() + static_cast<long>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
+}
+
+// The contrast of the picture's clearest ridges: a tenth of the ridged blocks show more.
+float strongContrast(const RidgeBlocks &blocks)
+{
+    std::vector<float> values;
+    for (int y = 0; y < blocks.ridged.rows; ++y)
+        for (int x = 0; x < blocks.ridged.cols; ++x)
+            if (blocks.ridged.at<uchar>(y, x))
+                values.push_back(blocks.contrast.at<float>(y, x));
+    if (values.empty())
+        return 0;
+    const auto at = values.begin() + static_cast<long>(0.9 * (values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
 
 // The ridge period over the region's inner half: the sides of a curved fingertip crowd
@@ -177,8 +193,12 @@ Fingertip findFingertip(const cv::Mat &grey)
     if (blocks.ridged.empty())
         return tip; // narrower than one block: no room for a print
 
-    cv::Mat ridged;
-    cv::morphologyEx(blocks.ridged, ridged, cv::MORPH_CLOSE,
+    cv::Mat ridged = blocks.ridged.clone();
+    // Past a scan's size the picture is a photo, where a desk's grain or a cloth's weave can
+    // read as faint ridges all round the finger and join it into one region with the frame.
+    if (measured < 1)
+        ridged &= blocks.contrast > kLeastContrastShare * strongContrast(blocks);
+    cv::morphologyEx(ridged, ridged, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     int area = 0;
     const cv::Mat region = largestComponent(ridged, &area);

@@ -78,6 +78,7 @@ RidgeBlocks ridgeBlocks(const cv::Mat &grey)
     blocks.period = cv::Mat::zeros(grid, CV_32F);
     blocks.peakShare = cv::Mat::zeros(grid, CV_32F);
     blocks.coherence = cv::Mat::zeros(grid, CV_32F);
+    blocks.contrast = cv::Mat::zeros(grid, CV_32F);
     blocks.ridged = cv::Mat::zeros(grid, CV_8U);
     if (grid.empty())
         return blocks;
@@ -112,6 +113,7 @@ RidgeBlocks ridgeBlocks(const cv::Mat &grey)
                 padded(cv::Rect(bx * kRidgeBlock, by * kRidgeBlock, kWindow, kWindow));
             cv::Scalar mean, deviation;
             cv::meanStdDev(window, mean, deviation);
+            blocks.contrast.at<float>(by, bx) = static_cast<float>(deviation[0]);
             if (deviation[0] < kLeastContrast)
                 continue;
             const Spectrum spectrum = blockSpectrum(window, hann, ring);
