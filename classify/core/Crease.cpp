@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kHighestShare = 0.4; // the crease lies below this share of the region's length
 constexpr double kLeastDepth = 4.0;   // its dip, in robust deviations of the profile
-// The fold's furrows reach this far either side of its deepest line; they are no print.
-constexpr double kCreaseHalfWidth = 1.5 * kWorkingRidgePeriod;
 // A finger turned up to 30 degrees is left so; its crease slants as much, and bows.
 constexpr double kCreaseSlants[] = {-30, -20, -10, 0, 10, 20, 30};
 
@@ -99,7 +97,7 @@ bool cutAtCrease(const cv::Mat &view, cv::Mat &weight)
     for (int y = 0; y < weight.rows; ++y) {
         float *w = weight.ptr<float>(y);
         for (int x = 0; x < weight.cols; ++x)
-            if (y - best.slope * (x - weight.cols / 2.0) > best.row - kCreaseHalfWidth)
+            if (y - best.slope * (x - weight.cols / 2.0) > best.row)
                 w[x] = 0;
     }
     return true;
