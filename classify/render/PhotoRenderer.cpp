@@ -126,8 +126,8 @@ cv::Mat warpInto(const cv::Mat &source, cv::Matx23d m, cv::Size frame, cv::Rect 
         return out;
     m(0, 2) -= within.x;
     m(1, 2) -= within.y;
-    cv::Mat part = out(within);
-    cv::warpAffine(source, part, m, within.size(), interpolation, cv::BORDER_CONSTANT, 0);
+    cv::Mat drawn = out(within);
+    cv::warpAffine(source, drawn, m, within.size(), interpolation, cv::BORDER_CONSTANT, 0);
     return out;
 }
 
@@ -187,7 +187,7 @@ RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &style)
     photo.fingertip = fingertipInPicture(shape, photo.canvasToPicture, frame);
 
     const FingerPainting painting = paintFinger(shape, relief, style);
-    // Past the canvas the frame is all backdrop, so only the canvas's part of it is warped.
+    // Past the canvas the frame is all backdrop, so only where the canvas lands is warped.
     const cv::Rect onCanvas = canvasInPicture(shape, photo.canvasToPicture, frame);
     const cv::Mat colour =
         warpInto(painting.colour, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);

@@ -35,7 +35,7 @@ double paperLevel(const cv::Mat &smooth)
 }
 
 // The print is darker on the whole than the paper, however lightly it is inked, and the
-// paper is most of the card, so its brighter part sets the bar. The print's ridges keep out solid
+// paper is most of the card, so its brighter fifth sets the bar. The print's ridges keep out solid
 // dark bars, and card lines, printed names and handwriting are thin, so opening with a disc wider
 // than a stroke takes them away.
 cv::Mat printArea(const cv::Mat &printGrey, const cv::Mat &ink)
