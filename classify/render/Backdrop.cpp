@@ -48,6 +48,7 @@ void castShadow(cv::Mat &backdrop, const cv::Mat &alpha, const PhotoStyle &style
     const double shrink = std::min(1.0, kShadowSide / side);
     cv::Mat small;
     cv::resize(alpha, small, {}, shrink, shrink, cv::INTER_AREA);
+    small.convertTo(small, CV_32F, 1.0 / 255);
     const double towards = (style.lightAzimuth + style.turn) * std::numbers::pi / 180;
     const double reach = 0.03 * side * shrink;
     const cv::Matx23d shift(1, 0, -reach * std::cos(towards), 0, 1, -reach * std::sin(towards));

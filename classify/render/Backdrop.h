@@ -11,7 +11,7 @@ namespace classify::render {
 cv::Mat backdrop(cv::Size size, const PhotoStyle &style, cv::RNG &rng);
 
 // Darkens `backdrop` under the finger's soft shadow, cast away from the light; `alpha` is the
-// finger's outline in the frame.
+// finger's outline in the frame, CV_8UC1, 255 on the finger.
 void castShadow(cv::Mat &backdrop, const cv::Mat &alpha, const PhotoStyle &style);
 
 // CV_32FC1 of `size`, about 1: the light's fall over the picture.

@@ -131,25 +131,24 @@ cv::Mat warpInto(const cv::Mat &source, cv::Matx23d m, cv::Size frame, cv::Rect 
     return out;
 }
 
-// The finger over its backdrop, under the scene's light, as 8-bit BGR: one pass over the
-// frame instead of a three-channel float picture for every step.
-cv::Mat scene(const cv::Mat &colour, const cv::Mat &alpha, const cv::Mat &level,
-              const cv::Mat &light, const PhotoStyle &style)
+// The finger (premultiplied BGR and its outline, 8-bit) over its backdrop, under the scene's
+// light, as 8-bit BGR: one pass over the frame instead of a float picture for every step.
+cv::Mat scene(const cv::Mat &finger, const cv::Mat &level, const cv::Mat &light,
+              const PhotoStyle &style)
 {
-    cv::Mat out(colour.size(), CV_8UC3);
+    cv::Mat out(finger.size(), CV_8UC3);
     const cv::Vec3f tint(static_cast<float>(style.backdropColour[0]),
                          static_cast<float>(style.backdropColour[1]),
                          static_cast<float>(style.backdropColour[2]));
     for (int y = 0; y < out.rows; ++y) {
-        const auto *c = colour.ptr<cv::Vec3f>(y);
-        const auto *a = alpha.ptr<float>(y);
+        const auto *f = finger.ptr<cv::Vec4b>(y);
         const auto *b = level.ptr<float>(y);
         const auto *l = light.ptr<float>(y);
         auto *o = out.ptr<cv::Vec3b>(y);
         for (int x = 0; x < out.cols; ++x) {
-            const float behind = b[x] * (1 - a[x]);
+            const float behind = b[x] * (1 - f[x][3] / 255.0f);
             for (int k = 0; k < 3; ++k)
-                o[x][k] = cv::saturate_cast<uchar>((c[x][k] + behind * tint[k]) * l[x]);
+                o[x][k] = cv::saturate_cast<uchar>((f[x][k] + behind * tint[k]) * l[x]);
         }
     }
     return out;
@@ -189,18 +188,24 @@ RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &style)
     const FingerPainting painting = paintFinger(shape, relief, style);
     // Past the canvas the frame is all backdrop, so only where the canvas lands is warped.
     const cv::Rect onCanvas = canvasInPicture(shape, photo.canvasToPicture, frame);
-    const cv::Mat colour =
-        warpInto(painting.colour, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);
-    const cv::Mat alpha =
-        warpInto(painting.alpha, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);
+    // Warped as bytes in one go: the camera keeps no more than bytes of it.
+    std::vector<cv::Mat> layers;
+    cv::split(painting.colour, layers);
+    layers.push_back(painting.alpha * 255);
+    cv::Mat finger;
+    cv::merge(layers, finger);
+    finger.convertTo(finger, CV_8U);
+    finger = warpInto(finger, photo.canvasToPicture, frame, onCanvas, cv::INTER_LINEAR);
     photo.printArea =
         warpInto(painting.print, photo.canvasToPicture, frame, onCanvas, cv::INTER_NEAREST);
 
     cv::RNG rng(style.seed ^ 0x5eedu);
     cv::Mat level = backdrop(frame, style, rng);
-    castShadow(level, alpha, style);
+    cv::Mat outline;
+    cv::extractChannel(finger, outline, 3);
+    castShadow(level, outline, style);
     const cv::Mat light = lightField(frame, style, rng);
-    photo.jpeg = throughCamera(scene(colour, alpha, level, light, style), style, rng);
+    photo.jpeg = throughCamera(scene(finger, level, light, style), style, rng);
     photo.picture = cv::imdecode(photo.jpeg, cv::IMREAD_COLOR);
     return photo;
 }
