@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     // Every picture allocates and frees frame-sized buffers; kept by malloc rather than
     // handed back to the system each time, they cost no fresh page faults.
     mallopt(M_MMAP_THRESHOLD, kKeptBuffer);
-    mallopt(M_TRIM_THRESHOLD, 2 * kKeptBuffer);
+    mallopt(M_TRIM_THRESHOLD, kKeptBuffer);
     Options options;
     try {
         if (!parse(argc, argv, options)) {
