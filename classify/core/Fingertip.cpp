@@ -19,8 +19,11 @@ constexpr int kMeasuredSide = 1200;     // pictures are measured at most this la
 constexpr int kLeastBlocks = 24;        // a ridged region smaller than this is no print
 constexpr double kCardLeastScale = 0.6; // the band RidgeScale leaves alone
 constexpr double kCardMostScale = 1.6;
-constexpr double kLeastElongation = 1.15;           // length over width of a region worth turning
-constexpr double kLeastEndDifference = 2;           // blocks between the two ends' gaps to the edge
+constexpr double kLeastElongation = 1.15; // length over width of a region worth turning
+constexpr double kLeastEndDifference = 2; // blocks between the two ends' gaps to the edge
+constexpr double kEndShare = 0.6; // of the way from the centre to an end, where its width is read
+constexpr double kLeastTaper = 0.75;        // the tip's end over the other end's area, at most
+constexpr float kLeastContrastShare = 0.3f; // of the clearest ridges' contrast, to be print
 constexpr double kLeastTurn = std::numbers::pi / 6; // the analysis reads smaller turns itself
 
 float median(std::vector<float> values)
@@ -30,6 +33,21 @@ float median(std::vector<float> values)
     const auto middle = values.begin() + static_cast<long>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
+}
+
+// The contrast of the picture's clearest ridges: a tenth of the ridged blocks show more.
+float strongContrast(const RidgeBlocks &blocks)
+{
+    std::vector<float> values;
+    for (int y = 0; y < blocks.ridged.rows; ++y)
+        for (int x = 0; x < blocks.ridged.cols; ++x)
+            if (blocks.ridged.at<uchar>(y, x))
+                values.push_back(blocks.contrast.at<float>(y, x));
+    if (values.empty())
+        return 0;
+    const auto at = values.begin() + static_cast<long>(0.9 * (values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
 
 // The ridge period over the region's inner half: the sides of a curved fingertip crowd
@@ -59,8 +77,48 @@ cv::Mat convexHull(const cv::Mat &region)
     return filled;
 }
 
-// How far to turn the region so that its far end from the frame's edge points up; 0 when
-// the region is round, lies within the frame at both ends, or already points roughly up.
+// Which way along `along` (+1 or -1) the region's tip points, 0 when it cannot tell. A finger
+// runs off the frame at the hand's end: the tip is the end farther from the frame's edge or,
+// when both ends come near it, the end that does not touch it; in a frame that holds the
+// whole finger, or crosses it, the tip is the end that narrows.
+int tipSide(const cv::Mat &region, cv::Point2d centre, cv::Point2d along)
+{
+    cv::Point2d first = centre, last = centre;
+    double low = 0, high = 0;
+    int touching[2] = {0, 0};
+    std::vector<double> positions;
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x) {
+            if (!region.at<uchar>(y, x))
+                continue;
+            const double t = (cv::Point2d(x + 0.5, y + 0.5) - centre).dot(along);
+            positions.push_back(t);
+            if (t < low)
+                low = t, first = {x + 0.5, y + 0.5};
+            if (t > high)
+                high = t, last = {x + 0.5, y + 0.5};
+            if (x == 0 || y == 0 || x == region.cols - 1 || y == region.rows - 1)
+                ++touching[t > 0];
+        }
+    const auto edgeDistance = [&](cv::Point2d p) {
+        return std::min({p.x, p.y, region.cols - p.x, region.rows - p.y});
+    };
+    const double firstGap = edgeDistance(first), lastGap = edgeDistance(last);
+    if (std::abs(firstGap - lastGap) >= kLeastEndDifference)
+        return firstGap > lastGap ? -1 : 1;
+    if ((touching[0] == 0) != (touching[1] == 0))
+        return touching[0] == 0 ? -1 : 1;
+    int ends[2] = {0, 0};
+    for (const double t : positions)
+        if (t < kEndShare * low || t > kEndShare * high)
+            ++ends[t > 0];
+    if (std::min(ends[0], ends[1]) < kLeastTaper * std::max(ends[0], ends[1]))
+        return ends[0] < ends[1] ? -1 : 1;
+    return 0;
+}
+
+// How far to turn the region so that its tip points up; 0 when the region is round, its tip
+// cannot be told from its other end, or it already points roughly up.
 double tipUpTurn(const cv::Mat &region)
 {
     const cv::Moments m = cv::moments(region, true);
@@ -72,26 +130,10 @@ double tipUpTurn(const cv::Mat &region)
         return 0;
     const double axis = 0.5 * std::atan2(2 * m.mu11, m.mu20 - m.mu02);
     const cv::Point2d along(std::cos(axis), std::sin(axis));
-    const cv::Point2d centre(m.m10 / m.m00, m.m01 / m.m00);
-    cv::Point2d first = centre, last = centre;
-    double low = 0, high = 0;
-    for (int y = 0; y < region.rows; ++y)
-        for (int x = 0; x < region.cols; ++x) {
-            if (!region.at<uchar>(y, x))
-                continue;
-            const double t = (cv::Point2d(x + 0.5, y + 0.5) - centre).dot(along);
-            if (t < low)
-                low = t, first = {x + 0.5, y + 0.5};
-            if (t > high)
-                high = t, last = {x + 0.5, y + 0.5};
-        }
-    const auto edgeDistance = [&](cv::Point2d p) {
-        return std::min({p.x, p.y, region.cols - p.x, region.rows - p.y});
-    };
-    const double firstGap = edgeDistance(first), lastGap = edgeDistance(last);
-    if (std::abs(firstGap - lastGap) < kLeastEndDifference)
+    const int side = tipSide(region, {m.m10 / m.m00, m.m01 / m.m00}, along);
+    if (side == 0)
         return 0;
-    const cv::Point2d tip = firstGap > lastGap ? -along : along;
+    const cv::Point2d tip = side * along;
     const double turn = std::atan2(tip.y, tip.x) + std::numbers::pi / 2;
     const double wrapped = std::remainder(turn, 2 * std::numbers::pi);
     return std::abs(wrapped) < kLeastTurn ? 0 : wrapped;
@@ -177,8 +219,12 @@ Fingertip findFingertip(const cv::Mat &grey)
     if (blocks.ridged.empty())
         return tip; // narrower than one block: no room for a print
 
-    cv::Mat ridged;
-    cv::morphologyEx(blocks.ridged, ridged, cv::MORPH_CLOSE,
+    cv::Mat ridged = blocks.ridged.clone();
+    // Past a scan's size the picture is a photo, where a desk's grain or a cloth's weave can
+    // read as faint ridges all round the finger and join it into one region with the frame.
+    if (measured < 1)
+        ridged &= blocks.contrast > kLeastContrastShare * strongContrast(blocks);
+    cv::morphologyEx(ridged, ridged, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     int area = 0;
     const cv::Mat region = largestComponent(ridged, &area);

@@ -21,17 +21,30 @@ struct Spectrum {
     float peakShare = 0;
 };
 
-Spectrum blockSpectrum(const cv::Mat &window, const cv::Mat &hann)
+// The ring of the spectrum each frequency of a window falls on, rounded.
+cv::Mat ringOfFrequency()
+{
+    cv::Mat ring(kWindow, kWindow, CV_32S);
+    for (int y = 0; y < kWindow; ++y) {
+        const int fy = y < kWindow / 2 ? y : y - kWindow;
+        for (int x = 0; x < kWindow; ++x) {
+            const int fx = x < kWindow / 2 ? x : x - kWindow;
+            ring.at<int>(y, x) = static_cast<int>(std::lround(std::hypot(fx, fy)));
+        }
+    }
+    return ring;
+}
+
+Spectrum blockSpectrum(const cv::Mat &window, const cv::Mat &hann, const cv::Mat &ring)
 {
     cv::Mat spectrum;
     cv::dft(window.mul(hann), spectrum, cv::DFT_COMPLEX_OUTPUT);
     std::vector<double> rings(kWindow / 2 + 1, 0.0);
     for (int y = 0; y < kWindow; ++y) {
-        const int fy = y < kWindow / 2 ? y : y - kWindow;
         const auto *row = spectrum.ptr<cv::Vec2f>(y);
+        const int *rowRing = ring.ptr<int>(y);
         for (int x = 0; x < kWindow; ++x) {
-            const int fx = x < kWindow / 2 ? x : x - kWindow;
-            const int r = static_cast<int>(std::lround(std::hypot(fx, fy)));
+            const int r = rowRing[x];
             if (r < static_cast<int>(rings.size()))
                 rings[r] += r * (row[x][0] * row[x][0] + row[x][1] * row[x][1]);
         }
@@ -65,6 +78,7 @@ RidgeBlocks ridgeBlocks(const cv::Mat &grey)
     blocks.period = cv::Mat::zeros(grid, CV_32F);
     blocks.peakShare = cv::Mat::zeros(grid, CV_32F);
     blocks.coherence = cv::Mat::zeros(grid, CV_32F);
+    blocks.contrast = cv::Mat::zeros(grid, CV_32F);
     blocks.ridged = cv::Mat::zeros(grid, CV_8U);
     if (grid.empty())
         return blocks;
@@ -92,15 +106,17 @@ RidgeBlocks ridgeBlocks(const cv::Mat &grey)
                        kRidgeBlock / 2, cv::BORDER_REFLECT);
     cv::Mat hann;
     cv::createHanningWindow(hann, {kWindow, kWindow}, CV_32F);
+    static const cv::Mat ring = ringOfFrequency();
     for (int by = 0; by < grid.height; ++by)
         for (int bx = 0; bx < grid.width; ++bx) {
             const cv::Mat window =
                 padded(cv::Rect(bx * kRidgeBlock, by * kRidgeBlock, kWindow, kWindow));
             cv::Scalar mean, deviation;
             cv::meanStdDev(window, mean, deviation);
+            blocks.contrast.at<float>(by, bx) = static_cast<float>(deviation[0]);
             if (deviation[0] < kLeastContrast)
                 continue;
-            const Spectrum spectrum = blockSpectrum(window, hann);
+            const Spectrum spectrum = blockSpectrum(window, hann, ring);
             blocks.period.at<float>(by, bx) = spectrum.period;
             blocks.peakShare.at<float>(by, bx) = spectrum.peakShare;
             if (spectrum.peakShare >= kLeastPeakShare &&

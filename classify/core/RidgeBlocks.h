@@ -14,6 +14,7 @@ struct RidgeBlocks {
     cv::Mat period;    // CV_32FC1 per block: ridge period in the picture's pixels, 0 where none
     cv::Mat peakShare; // CV_32FC1 per block: share of the spectrum near its peak
     cv::Mat coherence; // CV_32FC1 per block: 0 no one direction .. 1 parallel lines
+    cv::Mat contrast;  // CV_32FC1 per block: grey levels of deviation once shading is taken off
     cv::Mat ridged;    // CV_8UC1 per block: 255 where the block shows ridges
 };
 

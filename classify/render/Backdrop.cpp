@@ -9,6 +9,8 @@
 namespace classify::render {
 namespace {
 
+constexpr double kShadowSide = 400; // pixels across the copy a shadow is cast on
+
 // Smooth random variation about 0 with a standard deviation near 1, `cells` across.
 cv::Mat lowFrequency(cv::Size size, cv::Size cells, cv::RNG &rng)
 {
@@ -35,28 +37,26 @@ cv::Mat backdrop(cv::Size size, const PhotoStyle &style, cv::RNG &rng)
         cv::GaussianBlur(weave, weave, {}, 1.0);
         texture = weave + 0.25 * lowFrequency(size, {5, 4}, rng);
     }
-    cv::Mat level = shading + texture;
-    std::vector<cv::Mat> channels(3);
-    for (int c = 0; c < 3; ++c)
-        channels[c] = level * style.backdropColour[c];
-    cv::Mat picture;
-    cv::merge(channels, picture);
-    return picture;
+    return shading + texture;
 }
 
-void castShadow(cv::Mat &background, const cv::Mat &alpha, const PhotoStyle &style)
+void castShadow(cv::Mat &backdrop, const cv::Mat &alpha, const PhotoStyle &style)
 {
+    // The shadow is soft over a fiftieth of the frame, so it is cast on a small copy of the
+    // finger's outline and spread back over the frame.
     const double side = std::min(alpha.rows, alpha.cols);
+    const double shrink = std::min(1.0, kShadowSide / side);
+    cv::Mat small;
+    cv::resize(alpha, small, {}, shrink, shrink, cv::INTER_AREA);
+    small.convertTo(small, CV_32F, 1.0 / 255);
     const double towards = (style.lightAzimuth + style.turn) * std::numbers::pi / 180;
-    const double reach = 0.03 * side;
+    const double reach = 0.03 * side * shrink;
     const cv::Matx23d shift(1, 0, -reach * std::cos(towards), 0, 1, -reach * std::sin(towards));
     cv::Mat shadow;
-    cv::warpAffine(alpha, shadow, shift, alpha.size());
-    cv::GaussianBlur(shadow, shadow, {}, 0.02 * side);
-    cv::Mat keep = 1 - 0.45 * shadow;
-    cv::Mat keep3;
-    cv::merge(std::vector<cv::Mat>{keep, keep, keep}, keep3);
-    background = background.mul(keep3);
+    cv::warpAffine(small, shadow, shift, small.size());
+    cv::GaussianBlur(shadow, shadow, {}, 0.02 * side * shrink);
+    cv::resize(shadow, shadow, alpha.size(), 0, 0, cv::INTER_LINEAR);
+    backdrop = backdrop.mul(1 - 0.45 * shadow);
 }
 
 cv::Mat lightField(cv::Size size, const PhotoStyle &style, cv::RNG &rng)
@@ -71,10 +71,10 @@ std::vector<uchar> throughCamera(const cv::Mat &picture, const PhotoStyle &style
 {
     cv::Mat blurred;
     cv::GaussianBlur(picture, blurred, {}, std::max(0.3, style.blur));
-    cv::Mat noise(picture.size(), CV_32FC3);
+    cv::Mat noise(picture.size(), CV_16SC3);
     rng.fill(noise, cv::RNG::NORMAL, 0, style.noise);
     cv::Mat bytes;
-    cv::Mat(blurred + noise).convertTo(bytes, CV_8U);
+    cv::add(blurred, noise, bytes, cv::noArray(), CV_8U);
     std::vector<uchar> coded;
     cv::imencode(".jpg", bytes, coded, {cv::IMWRITE_JPEG_QUALITY, style.jpegQuality});
     return coded;

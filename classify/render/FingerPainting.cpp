@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,17 +52,23 @@ SurfaceMaps surfaceMaps(const FingerShape &shape)
     maps.across.create(size, CV_32F);
     for (int y = 0; y < size.height; ++y) {
         const double half = shape.halfWidthAt(y);
+        auto *printX = maps.printX.ptr<float>(y), *printY = maps.printY.ptr<float>(y);
+        auto *dome = maps.dome.ptr<float>(y), *alpha = maps.alpha.ptr<float>(y);
+        auto *across = maps.across.ptr<float>(y);
         for (int x = 0; x < size.width; ++x) {
             const double dx = x - shape.centreX;
-            cv::Point2d print(-1, -1);
+            across[x] = half > 0 ? static_cast<float>(std::min(1.0, std::abs(dx) / half)) : 1.0f;
+            if (std::abs(dx) >= half) { // off the finger
+                printX[x] = printY[x] = -1;
+                dome[x] = alpha[x] = 0;
+                continue;
+            }
+            cv::Point2d print;
             shape.printAt(x, y, print);
-            maps.printX.at<float>(y, x) = static_cast<float>(print.x);
-            maps.printY.at<float>(y, x) = static_cast<float>(print.y);
-            maps.dome.at<float>(y, x) = static_cast<float>(shape.heightAt(x, y));
-            maps.alpha.at<float>(y, x) =
-                static_cast<float>(std::clamp((half - std::abs(dx)) / 1.5, 0.0, 1.0));
-            maps.across.at<float>(y, x) =
-                half > 0 ? static_cast<float>(std::min(1.0, std::abs(dx) / half)) : 1.0f;
+            printX[x] = static_cast<float>(print.x);
+            printY[x] = static_cast<float>(print.y);
+            dome[x] = static_cast<float>(shape.heightAt(x, y));
+            alpha[x] = static_cast<float>(std::min((half - std::abs(dx)) / 1.5, 1.0));
         }
     }
     return maps;
@@ -90,7 +97,11 @@ cv::Mat bareSkin(const FingerShape &shape, cv::RNG &rng)
 void addCrease(const FingerShape &shape, cv::Mat &height, cv::Mat &shade, cv::RNG &rng)
 {
     const double bow = rng.uniform(-0.15, 0.15) * shape.halfWidth;
-    for (int y = 0; y < height.rows; ++y) {
+    // Five furrow widths off, a furrow's depth is below a float's precision.
+    const double reach = std::abs(bow) + 5 * kCreaseWidth;
+    const int first = std::max(0, cvFloor(shape.creaseY - reach));
+    const int last = std::min(height.rows, cvCeil(shape.creaseY + 3 * kCreaseWidth + reach));
+    for (int y = first; y < last; ++y) {
         auto *h = height.ptr<float>(y);
         auto *s = shade.ptr<float>(y);
         for (int x = 0; x < height.cols; ++x) {

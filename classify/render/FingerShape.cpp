@@ -67,7 +67,8 @@ bool FingerShape::canvasAt(cv::Point2d print, cv::Point2d &canvas) const
 cv::Rect2d FingerShape::fingertip() const
 {
     const double top = tipY() - nailLength;
-    return {centreX - halfWidth, top, 2 * halfWidth, creaseY - top};
+    const double widest = halfWidthAt(creaseY); // the shaft widens down to the crease
+    return {centreX - widest, top, 2 * widest, creaseY - top};
 }
 
 FingerShape fingerShape(const PrintRelief &relief, const PhotoStyle &style, double below)

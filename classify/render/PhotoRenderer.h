@@ -28,4 +28,7 @@ struct RenderedPhoto {
 // give the same picture.
 RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style);
 
+// The same from the print's relief, for many pictures of one print.
+RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &style);
+
 } // namespace classify::render

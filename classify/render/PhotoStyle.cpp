@@ -3,6 +3,9 @@
 namespace classify::render {
 namespace {
 
+constexpr double kLeastEnlargement = 2.0, kMostEnlargement = 3.0;
+constexpr double kLeastTrainingEnlargement = 1.2, kMostTrainingEnlargement = 2.0;
+
 double uniform(std::mt19937 &random, double low, double high)
 {
     return std::uniform_real_distribution<double>(low, high)(random);
@@ -36,7 +39,7 @@ cv::Scalar deskTone(std::mt19937 &random)
 
 void commonCamera(std::mt19937 &random, PhotoStyle &style)
 {
-    style.enlargement = uniform(random, 2.0, 3.0);
+    style.enlargement = uniform(random, kLeastEnlargement, kMostEnlargement);
     style.fingertipShare = uniform(random, 0.2, 0.5);
     style.portrait = chance(random, 0.5);
     style.place = {uniform(random, 0.35, 0.65), uniform(random, 0.35, 0.65)};
@@ -73,6 +76,13 @@ PhotoStyle randomPhotoStyle(std::mt19937 &random)
     style.blur = uniform(random, 0.4, 1.2);
     style.noise = uniform(random, 2, 6);
     return style;
+}
+
+double trainingEnlargement(double enlargement)
+{
+    const double share = (enlargement - kLeastEnlargement) / (kMostEnlargement - kLeastEnlargement);
+    return kLeastTrainingEnlargement +
+           share * (kMostTrainingEnlargement - kLeastTrainingEnlargement);
 }
 
 PhotoStyle randomPhoneStyle(std::mt19937 &random)

@@ -58,6 +58,10 @@ struct PhotoStyle {
 // A fingertip photo: any turn, 2-3 times the card's scale, a fifth to a half of the frame.
 PhotoStyle randomPhotoStyle(std::mt19937 &random);
 
+// A style's enlargement (2 to 3) brought into 1.2 to 2, for training on smaller frames that
+// render faster: the same picture with ridges closer together in it.
+double trainingEnlargement(double enlargement);
+
 // The milder phone-style picture: turned up to 20 degrees, no relief.
 PhotoStyle randomPhoneStyle(std::mt19937 &random);
 

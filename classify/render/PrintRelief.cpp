@@ -4,8 +4,15 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <vector>
+
 namespace classify::render {
 namespace {
+
+constexpr double kCardRidgePeriod = 10.0;    // pixels between ridges on a 500 ppi card
+constexpr double kLeastInkDarkening = 20;    // grey levels below the paper on the faintest print
+constexpr float kLeastRidgeContrast = 0.04f; // ink's local deviation on the faintest prints
 
 cv::Mat localDeviation(const cv::Mat &image, double sigma)
 {
@@ -18,6 +25,37 @@ cv::Mat localDeviation(const cv::Mat &image, double sigma)
     return deviation;
 }
 
+// The grey level that a fifth of the card is brighter than: clean paper.
+double paperLevel(const cv::Mat &smooth)
+{
+    std::vector<uchar> values(smooth.begin<uchar>(), smooth.end<uchar>());
+    const auto at = values.begin() + static_cast<long>(0.8 * (values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+// The print is darker on the whole than the paper, however lightly it is inked, and the
+// paper is most of the card, so its brighter fifth sets the bar. The print's ridges keep out solid
+// dark bars, and card lines, printed names and handwriting are thin, so opening with a disc wider
+// than a stroke takes them away.
+cv::Mat printArea(const cv::Mat &printGrey, const cv::Mat &ink)
+{
+    cv::Mat smooth, dark;
+    cv::GaussianBlur(printGrey, smooth, {}, kCardRidgePeriod / 2);
+    dark = smooth < paperLevel(smooth) - kLeastInkDarkening;
+    dark &= localDeviation(ink, 6) > kLeastRidgeContrast;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {31, 31});
+    // Opened first, so card lines and writing are gone before closing could join them on.
+    cv::morphologyEx(dark, dark, cv::MORPH_OPEN, disc);
+    cv::morphologyEx(dark, dark, cv::MORPH_CLOSE, disc);
+    cv::Mat area = largestComponent(dark);
+    // Pale patches inside the print are skin all the same.
+    std::vector<std::vector<cv::Point>> outline;
+    cv::findContours(area.clone(), outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::drawContours(area, outline, -1, 255, cv::FILLED);
+    return area;
+}
+
 } // namespace
 
 PrintRelief printRelief(const cv::Mat &printGrey)
@@ -26,17 +64,7 @@ PrintRelief printRelief(const cv::Mat &printGrey)
     cv::Mat ink;
     printGrey.convertTo(ink, CV_32F, -1.0 / 255, 1.0);
 
-    cv::Mat textured = localDeviation(ink, 6) > 0.12f;
-    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {31, 31});
-    // Opened first, so card lines and writing are gone before closing could join them on.
-    cv::morphologyEx(textured, textured, cv::MORPH_OPEN, disc);
-    cv::morphologyEx(textured, textured, cv::MORPH_CLOSE, disc);
-    cv::morphologyEx(textured, textured, cv::MORPH_OPEN, disc);
-    relief.area = largestComponent(textured);
-    // Faint patches inside the print are skin all the same.
-    std::vector<std::vector<cv::Point>> outline;
-    cv::findContours(relief.area.clone(), outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    cv::drawContours(relief.area, outline, -1, 255, cv::FILLED);
+    relief.area = printArea(printGrey, ink);
     relief.bounds = cv::boundingRect(relief.area);
     const cv::Moments moments = cv::moments(relief.area, true);
     if (moments.m00 > 0)

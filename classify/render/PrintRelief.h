@@ -1,7 +1,7 @@
 #pragma once
 // A card print read as the height of the skin that made it: ink is where a ridge touched.
-// Card lines, printed names and handwriting are thin, so opening the inked area with a disc
-// wider than a stroke leaves the print alone.
+// The print is where the analysis finds it on the card, so card lines, printed names and
+// handwriting stay out of it however darkly or faintly the card is inked.
 
 #include <opencv2/core.hpp>
 

@@ -1,13 +1,18 @@
 // Writes photo-like versions of labelled card prints for training and testing: for each
 // print named in FOLDER/labels.tsv, COUNT pictures OUT/NAME-K.jpg, and OUT/labels.tsv naming
 // each with its print's class. Seeded, so the same arguments write the same pictures.
-// --megapixels M makes every frame that large (the speed benchmark wants 12).
+// --megapixels M makes every frame that large (the speed benchmark wants 12). --training
+// draws the same pictures enlarged 1.2 to 2 times instead of 2 to 3, so frames have about
+// two fifths of the pixels and thousands render in minutes.
 //
-//   classify_render_photos [--phone] [--count N] [--seed S] [--megapixels M] FOLDER OUT
+//   classify_render_photos [--phone] [--training] [--count N] [--seed S] [--megapixels M]
+//                          FOLDER OUT
 
 #include "PhotoRenderer.h"
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +22,11 @@
 
 namespace {
 
+constexpr int kKeptBuffer = 1 << 30; // bytes, more than a 12-megapixel float frame
+
 struct Options {
     bool phone = false;
+    bool training = false;
     int count = 4;
     unsigned seed = 20261214;
     double megapixels = 0;
@@ -33,6 +41,8 @@ bool parse(int argc, char *argv[], Options &options)
         const std::string argument = argv[i];
         if (argument == "--phone") {
             options.phone = true;
+        } else if (argument == "--training") {
+            options.training = true;
         } else if ((argument == "--count" || argument == "--seed") && i + 1 < argc) {
             const unsigned long value = std::stoul(argv[++i]);
             if (argument == "--count")
@@ -59,11 +69,15 @@ bool parse(int argc, char *argv[], Options &options)
 
 int main(int argc, char *argv[])
 {
+    // Every picture allocates and frees frame-sized buffers; kept by malloc rather than
+    // handed back to the system each time, they cost no fresh page faults.
+    mallopt(M_MMAP_THRESHOLD, kKeptBuffer);
+    mallopt(M_TRIM_THRESHOLD, kKeptBuffer);
     Options options;
     try {
         if (!parse(argc, argv, options)) {
-            std::cerr << "usage: classify_render_photos [--phone] [--count N] [--seed S] "
-                         "[--megapixels M] FOLDER OUT\n";
+            std::cerr << "usage: classify_render_photos [--phone] [--training] [--count N] "
+                         "[--seed S] [--megapixels M] FOLDER OUT\n";
             return 2;
         }
     } catch (const std::exception &) {
@@ -89,12 +103,15 @@ int main(int argc, char *argv[])
             std::cerr << "classify_render_photos: cannot read " << file << '\n';
             continue;
         }
+        const classify::render::PrintRelief relief = classify::render::printRelief(print);
         const std::string stem = std::filesystem::path(file).stem().string();
         for (int k = 0; k < options.count; ++k) {
             auto style = options.phone ? classify::render::randomPhoneStyle(random)
                                        : classify::render::randomPhotoStyle(random);
             style.megapixels = options.megapixels;
-            const auto photo = classify::render::renderPhoto(print, style);
+            if (options.training)
+                style.enlargement = classify::render::trainingEnlargement(style.enlargement);
+            const auto photo = classify::render::renderPhoto(relief, style);
             const std::string name = stem + '-' + std::to_string(k) + ".jpg";
             std::ofstream(options.out / name, std::ios::binary)
                 .write(reinterpret_cast<const char *>(photo.jpeg.data()),

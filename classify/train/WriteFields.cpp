@@ -9,6 +9,8 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -56,6 +58,10 @@ int main(int argc, char **argv)
         return 2;
     }
     cv::setNumThreads(1);
+    // Pictures of many megapixels allocate and free large buffers; kept by malloc rather than
+    // handed back to the system each time, they cost no fresh page faults.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const std::string out = argv[2];
     std::ofstream index(out + ".tsv"), fields(out + ".f32", std::ios::binary);
     index << "file\tclass\tperson\tfound\n";

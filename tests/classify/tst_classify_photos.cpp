@@ -1,4 +1,5 @@
-// Photos rather than cards: photo-like pictures rendered from labelled prints keep the
+// Photos rather than cards: the renderer lays the whole print on the finger and the whole
+// fingertip in the frame, photo-like pictures rendered from labelled prints keep the
 // print's call, the fingertip finder finds the fingertip where the renderer put it and at
 // its ridge spacing, and pictures with no print in them say so. Skipped (77) without the
 // labelled prints.
@@ -76,6 +77,10 @@ class PhotosTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void reliefTakesTheWholePrint_data();
+    void reliefTakesTheWholePrint();
+    void printIsInsideTheFrame_data();
+    void printIsInsideTheFrame();
     void renderedPhotoKeepsItsCall_data();
     void renderedPhotoKeepsItsCall();
     void fingertipIsFoundWhereItWasPut_data();
@@ -86,6 +91,63 @@ private slots:
     void pictureWithoutPrintSaysSo_data();
     void pictureWithoutPrintSaysSo();
 };
+
+// Faintly inked cards once gave a strip of card line or border
+// for the print, and the photo showed a thin finger with no print on it.
+void PhotosTest::reliefTakesTheWholePrint_data()
+{
+    QTest::addColumn<QString>("print");
+    for (const char *print : {"s0025699.png", "s0026141.png", "s0025979.png", "s0026969.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::reliefTakesTheWholePrint()
+{
+    QFETCH(QString, print);
+    const cv::Mat card = loadPrint(print);
+    const render::PrintRelief relief = render::printRelief(card);
+    // A print covers a third to two thirds of its card's box, and is wider than a stroke.
+    QVERIFY2(cv::countNonZero(relief.area) > 0.2 * card.total(),
+             qPrintable(QString("print area %1 of %2 pixels")
+                            .arg(cv::countNonZero(relief.area))
+                            .arg(card.total())));
+    QVERIFY(relief.bounds.width > card.cols / 4 && relief.bounds.height > card.rows / 4);
+}
+
+// Turned far, filling half the frame, placed off centre: the print stays in sight.
+void PhotosTest::printIsInsideTheFrame_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 24; ++seed)
+        QTest::addRow("%s %u", seed % 4 ? "fingertip" : "phone style", seed)
+            << (seed % 4 == 0) << seed;
+}
+
+void PhotosTest::printIsInsideTheFrame()
+{
+    QFETCH(bool, phone);
+    QFETCH(unsigned, seed);
+    render::PhotoStyle photoStyle = style(phone, seed);
+    photoStyle.fingertipShare = 0.5;
+    photoStyle.place = {seed % 2 ? 0.35 : 0.65, seed % 3 ? 0.65 : 0.35};
+    const cv::Mat card = loadPrint("s0026969.png");
+    const render::PrintRelief relief = render::printRelief(card);
+    const render::RenderedPhoto photo = render::renderPhoto(relief, photoStyle);
+    const cv::Rect frame({}, photo.picture.size());
+    int seen = 0, inFrame = 0;
+    for (int y = 0; y < card.rows; y += 8)
+        for (int x = 0; x < card.cols; x += 8) {
+            cv::Point2d placed;
+            if (!relief.area.at<uchar>(y, x) || !photo.toPicture({double(x), double(y)}, placed))
+                continue;
+            ++seen;
+            inFrame += frame.contains(placed);
+        }
+    QVERIFY(seen > 0);
+    QVERIFY2(inFrame == seen,
+             qPrintable(QString("%1 of %2 print points in the frame").arg(inFrame).arg(seen)));
+}
 
 void PhotosTest::renderedPhotoKeepsItsCall_data()
 {
