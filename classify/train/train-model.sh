@@ -38,8 +38,8 @@ for part in 0 1; do
           ln -s "$(cd "$prints" && pwd)/$file" "$source/${file##*/}"
           printf '%s\t%s\n' "${file##*/}" "$class"
       done; } >"$source/labels.tsv"
-    "$build/classify/train/classify_render_photos" --count 1 --seed $((20261214 + part)) \
-        "$source" "$build/pattern-photos/$part" >/dev/null &
+    "$build/classify/train/classify_render_photos" --training --count 1 \
+        --seed $((20261214 + part)) "$source" "$build/pattern-photos/$part" >/dev/null &
     renders+=($!)
 done
 for render in "${renders[@]}"; do

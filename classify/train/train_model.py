@@ -39,7 +39,10 @@ EPOCHS = 60
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
-ANSWERED_TARGET = 0.90  # share of whorls and loops the threshold leaves answered
+PHOTO_WEIGHT = 0.5  # of a photo-like picture in the loss, beside its card's 1
+# Share of whorls and loops the threshold leaves answered: a point above the 90% a user
+# should see answered, as people never seen may be a little harder than these.
+ANSWERED_TARGET = 0.91
 CHANNELS, ROWS, COLS = 4, 48, 52
 CLASSES = ("whorl", "loop", "arch")
 CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
@@ -135,13 +138,15 @@ def predict(model, fields):
                       class_probabilities(model(mirrored(fields))))
 
 
-def train(fields, kinds, generator):
+def train(fields, kinds, sample_weights, generator):
     model = network()
     labels = CLASS_OF_KIND[kinds]
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
     # Rare classes weigh more, so the few arches are not simply outvoted; by a power of their
     # rarity below one, since at full weight loops come to be called arch. Each kind weighs
-    # as its class.
+    # as its class. The weights scale each picture's whole loss, smoothing included:
+    # cross_entropy's own class weights would also weigh the smoothing's share of every
+    # picture by class, and push every call towards arch.
     weights = ((counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75)[CLASS_OF_KIND]
     optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
     steps = EPOCHS * math.ceil(len(labels) / BATCH)
@@ -152,7 +157,9 @@ def train(fields, kinds, generator):
         for start in range(0, len(order), BATCH):
             batch = order[start:start + BATCH]
             x, y = augment(fields[batch], kinds[batch], generator)
-            loss = F.cross_entropy(model(x), y, weight=weights, label_smoothing=0.05)
+            w = weights[y] * sample_weights[batch]
+            loss = F.cross_entropy(model(x), y, reduction="none", label_smoothing=0.05)
+            loss = (loss * w).sum() / w.sum()
             optimiser.zero_grad()
             loss.backward()
             optimiser.step()
@@ -249,7 +256,10 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
         training = (fold != k) & found
         photo_training = (photo_fold != k) & photos[3]
         model = train(torch.cat([fields[training], photos[4][photo_training]]),
-                      torch.cat([kinds[training], photo_kinds[photo_training]]), generator)
+                      torch.cat([kinds[training], photo_kinds[photo_training]]),
+                      torch.cat([torch.ones(int(training.sum())),
+                                 torch.full((int(photo_training.sum()),), PHOTO_WEIGHT)]),
+                      generator)
         members.append(model)
         out_of_fold[fold == k] = predict(model, fields[fold == k])
         held_photos = (photo_fold == k) & photos[3]
