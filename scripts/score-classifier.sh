@@ -15,8 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prints=${1:-$root/../shared/fingerprints}
 program=${2:-$root/build/tessaryn-classify}
 figures=$root/classify/train/figures.py
-line_right=0.975    # just under the cross-validated 97.9% and 90.1%: see the README
-line_answered=0.89
+line_right=0.975    # just under the cross-validated 98.0% and 90.8%: see the README
+line_answered=0.90
 
 if [ ! -f "$prints/labels.tsv" ]; then
     echo "score-classifier: no labelled prints in $prints (labels.tsv missing), nothing to score" >&2

@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 namespace classify {
 namespace {
 
@@ -19,14 +21,14 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
 
 // The call on `view` read a little smaller: a photo's ridge spacing is measured, not known,
 // and a call that does not survive a slightly different scale is not one to trust.
-Pattern callAtOtherScale(const cv::Mat &view)
+ModelCall callAtOtherScale(const cv::Mat &view)
 {
     cv::Mat smaller;
     cv::resize(view, smaller, {}, kPhotoCheckScale, kPhotoCheckScale, cv::INTER_AREA);
     const PrintEvidence evidence = gatherEvidence(smaller);
     if (evidence.chosen < 0)
-        return Pattern::Unsure;
-    return bundledModel().call(patternField(evidence)).pattern;
+        return {};
+    return bundledModel().call(patternField(evidence));
 }
 
 PrintAnalysis analyse(const cv::Mat &grey)
@@ -54,8 +56,13 @@ PrintAnalysis analyse(const cv::Mat &grey)
         return analysis; // a sliver of print is too little to call
     const ModelCall call = bundledModel().call(patternField(evidence));
     analysis.confidence = call.confidence;
-    if (tip.photo && call.pattern != Pattern::Unsure && callAtOtherScale(tip.view) != call.pattern)
-        return analysis;
+    if (tip.photo && call.pattern != Pattern::Unsure) {
+        // A photo's call is only as sure as its less sure reading.
+        const ModelCall other = callAtOtherScale(tip.view);
+        if (other.pattern != call.pattern)
+            return analysis;
+        analysis.confidence = std::min(call.confidence, other.confidence);
+    }
     analysis.pattern = call.pattern;
     return analysis;
 }
