@@ -146,7 +146,7 @@ mark_selection() {
 # Sets BOX to the result box's text. Ctrl+C in an empty box copies nothing, so the
 # clipboard first holds a marker. Ctrl+A in the version field then takes PRIMARY; once
 # PRIMARY shows the version, the box's Ctrl+C, sent before it, has been handled too.
-read_result_box() {
+copy_result_box() {
     mark_selection clipboard
     mark_selection primary
     click Memo_show
@@ -162,6 +162,18 @@ read_result_box() {
     fi
     BOX=$(xclip -o -selection clipboard -target UTF8_STRING)
     [ "$BOX" != "$MARKER" ] || BOX=
+}
+
+# Reads the box again when the copy came from the version field: just after the window
+# comes back, on a busy machine, the click into the box can be handled after the keys sent
+# behind it.
+read_result_box() {
+    local _
+    for _ in 1 2 3; do
+        copy_result_box
+        [ "$BOX" = "$VERSION_TEXT" ] || return 0
+    done
+    fail "the copy keeps coming from the version field, not the result box"
 }
 
 # hide_reading CODE: moves CODE's reading file away; the suite puts it back when the case
