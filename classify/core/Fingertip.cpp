@@ -1,6 +1,7 @@
 #include "Fingertip.h"
 
 #include "Crease.h"
+#include "Quantile.h"
 #include "Regions.h"
 #include "RidgeBlocks.h"
 #include "RidgeScale.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace classify {
@@ -43,11 +45,7 @@ float strongContrast(const RidgeBlocks &blocks)
         for (int x = 0; x < blocks.ridged.cols; ++x)
             if (blocks.ridged.at<uchar>(y, x))
                 values.push_back(blocks.contrast.at<float>(y, x));
-    if (values.empty())
-        return 0;
-    const auto at = values.begin() + static_cast<long>(0.9 * (values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
+    return quantile(std::move(values), 0.9);
 }
 
 // The ridge period over the region's inner half: the sides of a curved fingertip crowd

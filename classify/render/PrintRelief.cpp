@@ -1,10 +1,10 @@
 #include "PrintRelief.h"
 
+#include "Quantile.h"
 #include "Regions.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <vector>
 
 namespace classify::render {
@@ -28,16 +28,13 @@ cv::Mat localDeviation(const cv::Mat &image, double sigma)
 // The grey level that a fifth of the card is brighter than: clean paper.
 double paperLevel(const cv::Mat &smooth)
 {
-    std::vector<uchar> values(smooth.begin<uchar>(), smooth.end<uchar>());
-    const auto at = values.begin() + static_cast<long>(0.8 * (values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
+    return quantile(std::vector<uchar>(smooth.begin<uchar>(), smooth.end<uchar>()), 0.8);
 }
 
 // The print is darker on the whole than the paper, however lightly it is inked, and the
-// paper is most of the card, so its brighter fifth sets the bar. The print's ridges keep out solid
-// dark bars, and card lines, printed names and handwriting are thin, so opening with a disc wider
-// than a stroke takes them away.
+// paper is most of the card, so its brighter fifth sets the bar. The print's ridges keep out
+// solid dark bars, and card lines, printed names and handwriting are thin, so opening with a
+// disc wider than a stroke takes them away.
 cv::Mat printArea(const cv::Mat &printGrey, const cv::Mat &ink)
 {
     cv::Mat smooth, dark;

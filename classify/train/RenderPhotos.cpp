@@ -8,11 +8,10 @@
 //   classify_render_photos [--phone] [--training] [--count N] [--seed S] [--megapixels M]
 //                          FOLDER OUT
 
+#include "LargeBuffers.h"
 #include "PhotoRenderer.h"
 
 #include <opencv2/imgcodecs.hpp>
-
-#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,8 +20,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kKeptBuffer = 1 << 30; // bytes, more than a 12-megapixel float frame
 
 struct Options {
     bool phone = false;
@@ -69,10 +66,7 @@ bool parse(int argc, char *argv[], Options &options)
 
 int main(int argc, char *argv[])
 {
-    // Every picture allocates and frees frame-sized buffers; kept by malloc rather than
-    // handed back to the system each time, they cost no fresh page faults.
-    mallopt(M_MMAP_THRESHOLD, kKeptBuffer);
-    mallopt(M_TRIM_THRESHOLD, kKeptBuffer);
+    classify::train::keepLargeBuffers();
     Options options;
     try {
         if (!parse(argc, argv, options)) {

@@ -3,13 +3,12 @@
 // OUT.tsv (file, class, person, whether a print was found) with OUT.f32 (the fields, float32,
 // kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
 
+#include "LargeBuffers.h"
 #include "PatternField.h"
 #include "PictureEvidence.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
-
-#include <malloc.h>
 
 #include <fstream>
 #include <iostream>
@@ -58,10 +57,7 @@ int main(int argc, char **argv)
         return 2;
     }
     cv::setNumThreads(1);
-    // Pictures of many megapixels allocate and free large buffers; kept by malloc rather than
-    // handed back to the system each time, they cost no fresh page faults.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    classify::train::keepLargeBuffers();
     const std::string out = argv[2];
     std::ofstream index(out + ".tsv"), fields(out + ".f32", std::ios::binary);
     index << "file\tclass\tperson\tfound\n";

@@ -232,14 +232,14 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
     generator = torch.Generator().manual_seed(SEED)
 
     files, letters, people, found, fields = load(prefix)
-    labels = torch.tensor([CLASS_OF[l] for l in letters])
     kinds = torch.tensor([KIND_OF[l] for l in letters])
+    labels = CLASS_OF_KIND[kinds]
     # Photo-like pictures rendered from the prints: trained on with their prints' people,
     # and scored out of fold like the prints.
     photos = load(photo_prefix) if photo_prefix else ([], [], [], torch.zeros(0, dtype=torch.bool),
                                                       torch.zeros(0, CHANNELS, ROWS, COLS))
-    photo_labels = torch.tensor([CLASS_OF[l] for l in photos[1]], dtype=torch.long)
     photo_kinds = torch.tensor([KIND_OF[l] for l in photos[1]], dtype=torch.long)
+    photo_labels = CLASS_OF_KIND[photo_kinds]
 
     # Whole people to folds, in a seeded shuffle.
     persons = np.unique(people)
