@@ -170,14 +170,18 @@ RenderedPhoto renderPhoto(const cv::Mat &printGrey, const PhotoStyle &style)
     return renderPhoto(printRelief(printGrey), style);
 }
 
-RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &style)
+RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &asked)
 {
+    PhotoStyle style = asked;
     if (relief.bounds.empty()) {
         relief.bounds = cv::Rect({}, relief.height.size());
         relief.centre = {relief.height.cols / 2.0, relief.height.rows / 2.0};
     }
     // The finger reaches past the picture's edge on the side of the hand.
     FingerShape shape = fingerShape(relief, style, 0);
+    if (style.megapixels > 0) // a camera's frame: the fingertip is enlarged to fill its share
+        style.enlargement =
+            std::sqrt(style.megapixels * 1e6 * style.fingertipShare / shape.fingertip().area());
     const cv::Size frame = frameSize(shape, style);
     RenderedPhoto photo;
     photo.canvasToPicture = placement(shape, style, frame);

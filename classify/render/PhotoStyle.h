@@ -26,7 +26,7 @@ struct PhotoStyle {
     double fingertipShare = 0.3; // share of the picture's area the fingertip (tip to crease) fills
     cv::Point2d place{0.5, 0.5}; // fingertip centre, as shares of the picture's width and height
     bool portrait = false;       // a 3:4 frame instead of 4:3
-    double megapixels = 0;       // when set, the frame's size, whatever the fingertip's share
+    double megapixels = 0; // when set, the frame's size, the enlargement then filling the share
 
     // Shape, in print pixels unless said otherwise.
     double halfWidthShare = 0.75; // finger half-width over the print's half-width

@@ -1,7 +1,8 @@
 // Writes photo-like versions of labelled card prints for training and testing: for each
 // print named in FOLDER/labels.tsv, COUNT pictures OUT/NAME-K.jpg, and OUT/labels.tsv naming
 // each with its print's class. Seeded, so the same arguments write the same pictures.
-// --megapixels M makes every frame that large (the speed benchmark wants 12). --training
+// --megapixels M makes every frame that large, the fingertip enlarged to fill its fifth to
+// half of it as in a camera's close-up (the speed benchmark wants 12). --training
 // draws the same pictures enlarged 1.2 to 2 times instead of 2 to 3, so frames have about
 // two fifths of the pixels and thousands render in minutes.
 //
