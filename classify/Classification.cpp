@@ -37,7 +37,7 @@ std::optional<std::string> analyse(Classification &result)
 {
     try {
         failWhenTestsAsk();
-        result.analysis = analysePrint(result.grey);
+        result.analysis = analysePrint(result.grey, result.photo);
     } catch (const std::bad_alloc &) {
         return tr("the analysis failed: not enough memory");
     } catch (const cv::Exception &e) {
@@ -53,7 +53,7 @@ std::optional<std::string> analyse(Classification &result)
 std::optional<std::string> read(Classification &result)
 {
     try {
-        result.grey = loadGreyPicture(result.file, &result.warnings);
+        result.grey = loadGreyPicture(result.file, &result.warnings, &result.photo);
     } catch (const UnreadablePicture &e) {
         return e.what();
     } catch (const std::bad_alloc &) {

@@ -19,6 +19,7 @@ struct Classification {
     std::optional<std::string> note;   // a read picture that holds no print says so here
     std::vector<std::string> warnings; // the decoder's, about a picture it could still read
     cv::Mat grey;                      // the decoded picture, for the overlay
+    bool photo = false;                // known to be a camera's (loadGreyPicture)
     PrintAnalysis analysis;
     double seconds = 0; // CPU time of reading, decoding and analysing
 };

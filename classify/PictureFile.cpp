@@ -5,6 +5,10 @@
 #include "PictureHeader.h"
 #include "UnreadablePicture.h"
 
+#include "CameraPicture.h"
+
+#include <opencv2/imgproc.hpp>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,32 +70,41 @@ private:
     int m_fd;
 };
 
-cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warnings)
+cv::Mat decode(const std::vector<unsigned char> &bytes, PictureFormat format, bool grey,
+               Warnings &said)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return decodeJpeg(bytes, grey, said);
+    case PictureFormat::Png:
+        return decodePng(bytes, grey, said);
+    case PictureFormat::Heif:
+        return decodeHeif(bytes, grey, said);
+    case PictureFormat::Tiff:
+    case PictureFormat::Bmp:
+    case PictureFormat::Webp:
+        break;
+    }
+    return decodeWithOpenCv(bytes, grey, said);
+}
+
+cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warnings,
+             bool *photo = nullptr)
 {
     const std::vector<unsigned char> bytes = OpenFile(path).readAll();
     const PictureHeader header = readPictureHeader(bytes);
     if (header.sizeKnown)
         checkPixelCount(header.width, header.height);
+    const bool lookForColour = photo && header.sizeKnown &&
+                               std::max(header.width, header.height) <= std::uint64_t(kLargestCardSide);
     Warnings said;
-    cv::Mat picture;
-    switch (header.format) {
-    case PictureFormat::Jpeg:
-        picture = decodeJpeg(bytes, grey, said);
-        break;
-    case PictureFormat::Png:
-        picture = decodePng(bytes, grey, said);
-        break;
-    case PictureFormat::Heif:
-        picture = decodeHeif(bytes, grey, said);
-        break;
-    case PictureFormat::Tiff:
-    case PictureFormat::Bmp:
-    case PictureFormat::Webp:
-        picture = decodeWithOpenCv(bytes, grey, said);
-        break;
-    }
+    cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
     if (warnings)
         warnings->insert(warnings->end(), said.begin(), said.end());
+    if (photo)
+        *photo = knownPhoto(picture);
+    if (grey && picture.channels() == 3)
+        cv::cvtColor(picture, picture, cv::COLOR_BGR2GRAY);
     return picture;
 }
 
@@ -102,9 +115,10 @@ cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings)
     return load(path, false, warnings);
 }
 
-cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings)
+cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings,
+                        bool *photo)
 {
-    return load(path, true, warnings);
+    return load(path, true, warnings, photo);
 }
 
 } // namespace classify

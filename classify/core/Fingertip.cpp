@@ -17,7 +17,6 @@
 namespace classify {
 namespace {
 
-constexpr int kMeasuredSide = 1200;     // pictures are measured at most this large
 constexpr int kLeastBlocks = 24;        // a ridged region smaller than this is no print
 constexpr double kCardLeastScale = 0.6; // the band RidgeScale leaves alone
 constexpr double kCardMostScale = 1.6;
@@ -204,12 +203,12 @@ cv::Point2d apply(const cv::Matx23d &m, cv::Point2d p)
 
 } // namespace
 
-Fingertip findFingertip(const cv::Mat &grey)
+Fingertip findFingertip(const cv::Mat &grey, bool knownPhoto)
 {
     Fingertip tip;
     if (grey.empty())
         return tip;
-    const double measured = std::min(1.0, double(kMeasuredSide) / std::max(grey.cols, grey.rows));
+    const double measured = std::min(1.0, double(kLargestCardSide) / std::max(grey.cols, grey.rows));
     cv::Mat small = grey;
     if (measured < 1)
         cv::resize(grey, small, {}, measured, measured, cv::INTER_AREA);
@@ -232,7 +231,7 @@ Fingertip findFingertip(const cv::Mat &grey)
     tip.found = true;
     tip.ridgePeriod = period / measured;
     tip.scale = kWorkingRidgePeriod / tip.ridgePeriod;
-    if (measured == 1 && tip.scale > kCardLeastScale && tip.scale < kCardMostScale) {
+    if (!knownPhoto && measured == 1 && tip.scale > kCardLeastScale && tip.scale < kCardMostScale) {
         const WorkingPicture working = atWorkingScale(grey);
         tip.view = working.image;
         tip.scale = working.scale;

@@ -6,8 +6,10 @@
 // region is taken. Its ridge spacing is read from its own inner blocks, not from the whole
 // picture, and sets the scale; when the region runs off the frame at one end, as a finger
 // does at the hand's end, the view is turned tip up as on a card. A picture with no ridged
-// region holds no print. A card (near the working ridge spacing, no larger than a scan) is
-// analysed as RidgeScale brings it, as before.
+// region holds no print. A card (a grey picture near the working ridge spacing, no larger
+// than a scan) is analysed as RidgeScale brings it, as before.
+
+#include "CameraPicture.h"
 
 #include <opencv2/core.hpp>
 
@@ -38,7 +40,8 @@ struct Fingertip {
     cv::Mat anglesToInput(const cv::Mat &angles, int cell, double inputCell, cv::Size input) const;
 };
 
-// grey: CV_8UC1 of any size.
-Fingertip findFingertip(const cv::Mat &grey);
+// grey: CV_8UC1 of any size. knownPhoto: the picture it was made from is a camera's
+// (CameraPicture.h); otherwise a small picture with a card's ridge spacing is taken for a card.
+Fingertip findFingertip(const cv::Mat &grey, bool knownPhoto = false);
 
 } // namespace classify

@@ -13,7 +13,8 @@ struct PictureEvidence {
     PrintEvidence evidence; // of tip.view; no print (chosen < 0) when no tip was found
 };
 
-// grey: CV_8UC1 of any size. May throw what OpenCV throws; analysePrint catches it.
-PictureEvidence examinePicture(const cv::Mat &grey);
+// grey: CV_8UC1 of any size; knownPhoto as findFingertip takes it. May throw what OpenCV
+// throws; analysePrint passes it on.
+PictureEvidence examinePicture(const cv::Mat &grey, bool knownPhoto = false);
 
 } // namespace classify

@@ -31,12 +31,12 @@ ModelCall callAtOtherScale(const cv::Mat &view)
     return bundledModel().call(patternField(evidence));
 }
 
-PrintAnalysis analyse(const cv::Mat &grey)
+PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
 {
     PrintAnalysis analysis;
     if (grey.empty() || grey.type() != CV_8UC1)
         return analysis;
-    const PictureEvidence seen = examinePicture(grey);
+    const PictureEvidence seen = examinePicture(grey, knownPhoto);
     const Fingertip &tip = seen.tip;
     const PrintEvidence &evidence = seen.evidence;
     if (!tip.found) {
@@ -69,9 +69,9 @@ PrintAnalysis analyse(const cv::Mat &grey)
 
 } // namespace
 
-PrintAnalysis analysePrint(const cv::Mat &grey)
+PrintAnalysis analysePrint(const cv::Mat &grey, bool knownPhoto)
 {
-    return analyse(grey);
+    return analyse(grey, knownPhoto);
 }
 
 } // namespace classify

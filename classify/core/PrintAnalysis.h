@@ -33,10 +33,11 @@ struct PrintAnalysis {
     double cellSize = 0; // input pixels a cell of `orientation` spans, both ways
 };
 
-// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure). A failure inside the
+// grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure); knownPhoto as
+// findFingertip takes it. A failure inside the
 // analysis (cv::Exception, std::bad_alloc) is thrown, never passed off as "no print": the
 // callers report it for that picture; so is a pattern model that cannot be used
 // (ModelUnavailable).
-PrintAnalysis analysePrint(const cv::Mat &grey);
+PrintAnalysis analysePrint(const cv::Mat &grey, bool knownPhoto = false);
 
 } // namespace classify

@@ -3,12 +3,14 @@
 // OUT.tsv (file, class, person, whether a print was found) with OUT.f32 (the fields, float32,
 // kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
 
+#include "CameraPicture.h"
 #include "LargeBuffers.h"
 #include "PatternField.h"
 #include "PictureEvidence.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,20 @@ long personOf(const std::string &file)
     return (std::stol(file.substr(1, 7)) - 1) / 10;
 }
 
+// Grey, and whether a camera's: a picture no larger than a card is looked at in colour.
+cv::Mat readAsTheProgramDoes(const std::string &path, bool &photo)
+{
+    cv::Mat grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
+    photo = knownPhoto(grey);
+    if (!photo && !grey.empty()) {
+        const cv::Mat colour = cv::imread(path, cv::IMREAD_COLOR);
+        photo = knownPhoto(colour);
+        if (photo)
+            cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    }
+    return grey;
+}
+
 int writeFolder(const std::string &folder, const std::string &prefix, std::ofstream &index,
                 std::ofstream &fields)
 {
@@ -32,8 +48,9 @@ int writeFolder(const std::string &folder, const std::string &prefix, std::ofstr
     std::getline(labels, file);
     int count = 0;
     while (labels >> file >> letter) {
-        const cv::Mat grey = cv::imread(folder + "/" + prefix + file, cv::IMREAD_GRAYSCALE);
-        cv::Mat field = patternField(examinePicture(grey).evidence);
+        bool photo = false;
+        const cv::Mat grey = readAsTheProgramDoes(folder + "/" + prefix + file, photo);
+        cv::Mat field = patternField(examinePicture(grey, photo).evidence);
         const bool found = !field.empty();
         if (!found) {
             const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};

@@ -2,6 +2,7 @@
 
 #include "ChineseReason.h"
 #include "Overlay.h"
+#include "CameraPicture.h"
 #include "PictureFile.h"
 #include "PrintAnalysis.h"
 #include "UnreadablePicture.h"
@@ -18,24 +19,34 @@ namespace fingers {
 
 namespace {
 
-cv::Mat greyFromImage(const QImage &image)
+cv::Mat greyFromImage(const QImage &image, bool &photo)
 {
     classify::checkPixelCount(std::uint64_t(std::max(0, image.width())),
                               std::uint64_t(std::max(0, image.height())));
+    // A large picture is a camera's by its size; a small one is looked at in colour.
+    photo = std::max(image.width(), image.height()) > classify::kLargestCardSide;
+    if (!photo && !image.isGrayscale()) {
+        const QImage colour = image.convertToFormat(QImage::Format_RGB888);
+        photo = classify::knownPhoto(cv::Mat(colour.height(), colour.width(), CV_8UC3,
+                                             const_cast<uchar *>(colour.constBits()),
+                                             std::size_t(colour.bytesPerLine())));
+    }
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
                    std::size_t(grey.bytesPerLine()))
         .clone();
 }
 
-cv::Mat decode(const PictureRequest &request)
+cv::Mat decode(const PictureRequest &request, bool &photo)
 {
+    photo = request.photo;
     if (!request.grey.empty())
         return request.grey;
     if (!request.image.isNull())
-        return greyFromImage(request.image);
+        return greyFromImage(request.image, photo);
     // The reader's file name is bytes; Qt's is the user's text.
-    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString());
+    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString(), nullptr,
+                                     &photo);
 }
 
 cv::Mat turned(const cv::Mat &grey, int quarterTurns)
@@ -117,13 +128,13 @@ PictureResult runPictureJob(const PictureRequest &request)
 {
     PictureResult result;
     try {
-        result.grey = decode(request);
+        result.grey = decode(request, result.photo);
         const cv::Mat whole = turned(result.grey, request.quarterTurns);
         result.turnedSize = QSize(whole.cols, whole.rows);
         const QRect box = request.box.intersected(QRect(0, 0, whole.cols, whole.rows));
         const cv::Mat part =
             box.isEmpty() ? whole : whole(cv::Rect(box.x(), box.y(), box.width(), box.height()));
-        const classify::PrintAnalysis analysis = classify::analysePrint(part);
+        const classify::PrintAnalysis analysis = classify::analysePrint(part, result.photo);
         result.finding.call = callOf(analysis.pattern);
         result.finding.confidence = analysis.confidence;
         result.finding.cores = int(analysis.cores.size());
@@ -141,7 +152,7 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.failure = chineseReason(e.what());
     }
     if (!result.failure.isEmpty())
-        result = PictureResult{result.failure, {}, {}, {}, {}, {}, {}};
+        result = PictureResult{result.failure, {}, false, {}, {}, {}, {}, {}};
     return result;
 }
 

@@ -19,6 +19,7 @@ struct PictureRequest {
     // The picture comes from the first of these that is set: `grey`, the picture already
     // decoded by an earlier job; `image`, pasted; `path`, a file.
     cv::Mat grey;
+    bool photo = false; // with `grey`: known to be a camera's photo, as that job found
     QImage image;
     QString path;
     int quarterTurns = 0; // clockwise
@@ -28,6 +29,7 @@ struct PictureRequest {
 struct PictureResult {
     QString failure; // a reason for the user, in Chinese; then nothing else is set
     cv::Mat grey;    // the decoded picture before turning, for the next job on it
+    bool photo = false; // known to be a camera's photo (classify::loadGreyPicture)
     QSize turnedSize;
     QImage overlay; // the turned, boxed picture with the overlay, at most ShownSide a side
     // Where the cores and deltas are, in fractions (0..1) of `overlay`, for markers drawn

@@ -90,7 +90,7 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     connect(m_turnRight, &QPushButton::clicked, this, [this] { turn(1); });
     connect(m_whole, &QPushButton::clicked, this, [this] {
         m_box = {};
-        start({m_grey, {}, {}, m_quarterTurns, {}}, false);
+        start(onDecoded(), false);
     });
     connect(m_whorl, &QPushButton::clicked, this, [this] { setUsersCall(Call::Whorl); });
     connect(m_loop, &QPushButton::clicked, this, [this] { setUsersCall(Call::Loop); });
@@ -108,13 +108,13 @@ void SlotWidget::setHandName(const QString &hand)
 void SlotWidget::loadFile(const QString &path)
 {
     m_grey.release();
-    start({{}, {}, path, 0, {}}, true);
+    start({{}, false, {}, path, 0, {}}, true);
 }
 
 void SlotWidget::loadImage(const QImage &image)
 {
     m_grey.release();
-    start({{}, image, {}, 0, {}}, true);
+    start({{}, false, image, {}, 0, {}}, true);
 }
 
 bool SlotWidget::loadMime(const QMimeData *data)
@@ -144,7 +144,7 @@ void SlotWidget::turn(int quarterTurns)
 {
     m_quarterTurns = (m_quarterTurns + quarterTurns + 4) % 4;
     m_box = {};
-    start({m_grey, {}, {}, m_quarterTurns, {}}, false);
+    start(onDecoded(), false);
 }
 
 void SlotWidget::applyBox(const QRectF &fraction)
@@ -157,7 +157,7 @@ void SlotWidget::applyBox(const QRectF &fraction)
                   shown.y() + int(std::lround(fraction.y() * shown.height())),
                   int(std::lround(fraction.width() * shown.width())),
                   int(std::lround(fraction.height() * shown.height())));
-    start({m_grey, {}, {}, m_quarterTurns, m_box}, false);
+    start(onDecoded(), false);
 }
 
 void SlotWidget::setUsersCall(std::optional<Call> call)
@@ -165,6 +165,11 @@ void SlotWidget::setUsersCall(std::optional<Call> call)
     m_state.setUsersCall(call);
     refresh();
     emit changed();
+}
+
+PictureRequest SlotWidget::onDecoded() const
+{
+    return {m_grey, m_photo, {}, {}, m_quarterTurns, m_box};
 }
 
 void SlotWidget::start(PictureRequest request, bool newPicture)
@@ -193,6 +198,7 @@ void SlotWidget::finished(int generation, const PictureResult &result)
         return;
     if (result.failure.isEmpty()) {
         m_grey = result.grey;
+        m_photo = result.photo;
         m_turnedSize = result.turnedSize;
         m_view->showPicture(result.overlay, result.cores, result.deltas);
     } else {

@@ -44,6 +44,8 @@ private:
     void turn(int quarterTurns);
     void applyBox(const QRectF &fraction);
     void setUsersCall(std::optional<Call> call);
+    // A job on the picture already decoded, at the present turn and box.
+    PictureRequest onDecoded() const;
     void start(PictureRequest request, bool newPicture);
     void finished(int generation, const PictureResult &result);
     void refresh();
@@ -52,6 +54,7 @@ private:
     QString m_hand;
     SlotState m_state;
     cv::Mat m_grey; // the decoded picture, kept for turns and boxes
+    bool m_photo = false; // that picture is known to be a camera's photo
     int m_quarterTurns = 0;
     QRect m_box;
     QSize m_turnedSize;

@@ -4,6 +4,7 @@
 // its ridge spacing, and pictures with no print in them say so. Skipped (77) without the
 // labelled prints.
 
+#include "CameraPicture.h"
 #include "ClassifierRun.h"
 #include "Fingertip.h"
 #include "PhotoRenderer.h"
@@ -88,6 +89,8 @@ private slots:
     void enlargedTurnedCardKeepsItsCall_data();
     void enlargedTurnedCardKeepsItsCall();
     void cardIsTakenAsItIs();
+    void smallPhotoIsSearchedAsAPhoto_data();
+    void smallPhotoIsSearchedAsAPhoto();
     void pictureWithoutPrintSaysSo_data();
     void pictureWithoutPrintSaysSo();
 };
@@ -261,6 +264,38 @@ void PhotosTest::cardIsTakenAsItIs()
     QVERIFY(!tip.photo);
     QCOMPARE(tip.scale, 1.0);
     QCOMPARE(tip.view.size(), card.size());
+    QVERIFY(!classify::knownPhoto(card));
+}
+
+// A photo no larger than a card, its ridges as far apart as a card's: taken for a card, its
+// turned finger and the backdrop around it were once read as a print and called wrongly.
+// Its colour tells it from a card.
+void PhotosTest::smallPhotoIsSearchedAsAPhoto_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("loop") << "s0026969.png" << 3u;
+    QTest::newRow("whorl") << "s0024729.png" << 3u;
+}
+
+void PhotosTest::smallPhotoIsSearchedAsAPhoto()
+{
+    QFETCH(QString, print);
+    QFETCH(unsigned, seed);
+    const cv::Mat card = loadPrint(print);
+    render::PhotoStyle photoStyle = style(false, seed);
+    photoStyle.megapixels = 0.8;
+    const render::RenderedPhoto photo = render::renderPhoto(card, photoStyle);
+    QVERIFY(std::max(photo.picture.cols, photo.picture.rows) <= classify::kLargestCardSide);
+    QVERIFY(classify::knownPhoto(photo.picture));
+    const cv::Mat picture = grey(photo.picture);
+    const classify::Fingertip tip = classify::findFingertip(picture, true);
+    QVERIFY(tip.found);
+    QVERIFY(tip.photo);
+    // Unsure is allowed, as on any lit relief; another pattern is not.
+    const Pattern called = classify::analysePrint(picture, true).pattern;
+    if (called != Pattern::Unsure)
+        QCOMPARE(called, classify::analysePrint(card).pattern);
 }
 
 void PhotosTest::pictureWithoutPrintSaysSo_data()

@@ -213,8 +213,8 @@ private slots:
         FingerWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        for (const QString &finger : {"左手拇指", "左手食指", "左手中指", "左手无名指", "左手小指"})
-            button(window, finger + QStringLiteral("定为簸箕"))->click();
+        for (const char *finger : {"左手拇指", "左手食指", "左手中指", "左手无名指", "左手小指"})
+            button(window, QString::fromUtf8(finger) + QStringLiteral("定为簸箕"))->click();
         QStringList stops;
         for (int step = 0; step < 40; ++step) {
             QWidget *focus = QApplication::focusWidget();

@@ -1,0 +1,16 @@
+#pragma once
+// Cards are grey scans no larger than kLargestCardSide; a picture larger than that, or in
+// colour, is a camera's photo of a finger, however close its ridges are to a card's, and is
+// searched for its fingertip as one.
+
+#include <opencv2/core.hpp>
+
+namespace classify {
+
+inline constexpr int kLargestCardSide = 1200;
+
+// picture: as decoded, CV_8UC3 (BGR) or CV_8UC1. True when it is larger than a card either
+// way, or a fair share of it shows colour, as skin, a desk or a coloured cloth do.
+bool knownPhoto(const cv::Mat &picture);
+
+} // namespace classify
