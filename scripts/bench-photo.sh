@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tessaryn-classify on 12-megapixel photo-like pictures, the fingertip filling a fifth
-# to a half of the frame, rendered from the first COUNT labelled prints (fingertip photos, then phone-style pictures), and prints the median and
-# slowest CPU seconds per picture, decoding included, with how many keep their print's class.
+# to a half of the frame, rendered from the first COUNT labelled prints (fingertip photos,
+# then phone-style pictures), and prints the median and slowest CPU seconds per picture,
+# decoding included, with how many keep their print's class.
 # A benchmark: it prints figures and asserts nothing.
 # Usage: scripts/bench-photo.sh [FINGERPRINT_DIR] [BUILD_DIR] [COUNT]
 set -euo pipefail
