@@ -95,8 +95,9 @@ cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warni
     const PictureHeader header = readPictureHeader(bytes);
     if (header.sizeKnown)
         checkPixelCount(header.width, header.height);
-    const bool lookForColour = photo && header.sizeKnown &&
-                               std::max(header.width, header.height) <= std::uint64_t(kLargestCardSide);
+    const bool lookForColour =
+        photo && header.sizeKnown &&
+        std::max(header.width, header.height) <= std::uint64_t(kLargestCardSide);
     Warnings said;
     cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
     if (warnings)
@@ -115,8 +116,7 @@ cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings)
     return load(path, false, warnings);
 }
 
-cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings,
-                        bool *photo)
+cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings, bool *photo)
 {
     return load(path, true, warnings, photo);
 }

@@ -5,9 +5,9 @@
 namespace classify {
 namespace {
 
-constexpr int kColourful = 20;         // channel spread of a coloured pixel; a grey scan's is 0-3
-constexpr double kLeastShare = 0.05;   // of the pixels looked at
-constexpr int kStep = 4;               // every fourth pixel both ways is plenty
+constexpr int kColourful = 20;       // channel spread of a coloured pixel; a grey scan's is 0-3
+constexpr double kLeastShare = 0.05; // of the pixels looked at
+constexpr int kStep = 4;             // every fourth pixel both ways is plenty
 
 bool showsColour(const cv::Mat &picture)
 {

@@ -208,7 +208,8 @@ Fingertip findFingertip(const cv::Mat &grey, bool knownPhoto)
     Fingertip tip;
     if (grey.empty())
         return tip;
-    const double measured = std::min(1.0, double(kLargestCardSide) / std::max(grey.cols, grey.rows));
+    const double measured =
+        std::min(1.0, double(kLargestCardSide) / std::max(grey.cols, grey.rows));
     cv::Mat small = grey;
     if (measured < 1)
         cv::resize(grey, small, {}, measured, measured, cv::INTER_AREA);

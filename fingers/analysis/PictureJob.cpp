@@ -1,8 +1,8 @@
 #include "PictureJob.h"
 
+#include "CameraPicture.h"
 #include "ChineseReason.h"
 #include "Overlay.h"
-#include "CameraPicture.h"
 #include "PictureFile.h"
 #include "PrintAnalysis.h"
 #include "UnreadablePicture.h"

@@ -27,8 +27,8 @@ struct PictureRequest {
 };
 
 struct PictureResult {
-    QString failure; // a reason for the user, in Chinese; then nothing else is set
-    cv::Mat grey;    // the decoded picture before turning, for the next job on it
+    QString failure;    // a reason for the user, in Chinese; then nothing else is set
+    cv::Mat grey;       // the decoded picture before turning, for the next job on it
     bool photo = false; // known to be a camera's photo (classify::loadGreyPicture)
     QSize turnedSize;
     QImage overlay; // the turned, boxed picture with the overlay, at most ShownSide a side

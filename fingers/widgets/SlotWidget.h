@@ -53,7 +53,7 @@ private:
     QString m_finger;
     QString m_hand;
     SlotState m_state;
-    cv::Mat m_grey; // the decoded picture, kept for turns and boxes
+    cv::Mat m_grey;       // the decoded picture, kept for turns and boxes
     bool m_photo = false; // that picture is known to be a camera's photo
     int m_quarterTurns = 0;
     QRect m_box;
