@@ -96,8 +96,7 @@ cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warni
     if (header.sizeKnown)
         checkPixelCount(header.width, header.height);
     const bool lookForColour =
-        photo && header.sizeKnown &&
-        std::max(header.width, header.height) <= std::uint64_t(kLargestCardSide);
+        photo && header.sizeKnown && !largerThanCard(header.width, header.height);
     Warnings said;
     cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
     if (warnings)

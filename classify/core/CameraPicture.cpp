@@ -30,7 +30,8 @@ bool showsColour(const cv::Mat &picture)
 
 bool knownPhoto(const cv::Mat &picture)
 {
-    return std::max(picture.cols, picture.rows) > kLargestCardSide || showsColour(picture);
+    return largerThanCard(std::uint64_t(picture.cols), std::uint64_t(picture.rows)) ||
+           showsColour(picture);
 }
 
 } // namespace classify

@@ -3,14 +3,13 @@
 // OUT.tsv (file, class, person, whether a print was found) with OUT.f32 (the fields, float32,
 // kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
 
-#include "CameraPicture.h"
 #include "LargeBuffers.h"
 #include "PatternField.h"
 #include "PictureEvidence.h"
+#include "PictureFile.h"
+#include "UnreadablePicture.h"
 
 #include <opencv2/core/utility.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <fstream>
 #include <iostream>
@@ -26,18 +25,16 @@ long personOf(const std::string &file)
     return (std::stol(file.substr(1, 7)) - 1) / 10;
 }
 
-// Grey, and whether a camera's: a picture no larger than a card is looked at in colour.
+// Read by the program's own reader, which also tells a camera's picture from a card; a
+// picture it cannot read holds no print.
 cv::Mat readAsTheProgramDoes(const std::string &path, bool &photo)
 {
-    cv::Mat grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
-    photo = knownPhoto(grey);
-    if (!photo && !grey.empty()) {
-        const cv::Mat colour = cv::imread(path, cv::IMREAD_COLOR);
-        photo = knownPhoto(colour);
-        if (photo)
-            cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    try {
+        return loadGreyPicture(path, nullptr, &photo);
+    } catch (const UnreadablePicture &e) {
+        std::cerr << "classify_fields: " << path << ": " << e.what() << '\n';
+        return {};
     }
-    return grey;
 }
 
 int writeFolder(const std::string &folder, const std::string &prefix, std::ofstream &index,

@@ -23,18 +23,20 @@ cv::Mat greyFromImage(const QImage &image, bool &photo)
 {
     classify::checkPixelCount(std::uint64_t(std::max(0, image.width())),
                               std::uint64_t(std::max(0, image.height())));
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    cv::Mat result =
+        cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                std::size_t(grey.bytesPerLine()))
+            .clone();
     // A large picture is a camera's by its size; a small one is looked at in colour.
-    photo = std::max(image.width(), image.height()) > classify::kLargestCardSide;
+    photo = classify::knownPhoto(result);
     if (!photo && !image.isGrayscale()) {
         const QImage colour = image.convertToFormat(QImage::Format_RGB888);
         photo = classify::knownPhoto(cv::Mat(colour.height(), colour.width(), CV_8UC3,
                                              const_cast<uchar *>(colour.constBits()),
                                              std::size_t(colour.bytesPerLine())));
     }
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                   std::size_t(grey.bytesPerLine()))
-        .clone();
+    return result;
 }
 
 cv::Mat decode(const PictureRequest &request, bool &photo)
