@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prints=${1:-$root/../shared/fingerprints}
 program=${2:-$root/build/tessaryn-classify}
 figures=$root/classify/train/figures.py
-line_right=0.975    # just under the cross-validated 98.0% and 90.8%: see the README
+line_right=0.975    # just under the cross-validated 98.0% and 91.4%: see the README
 line_answered=0.90
 
 if [ ! -f "$prints/labels.tsv" ]; then

@@ -3,7 +3,7 @@
 # model (classify/core/model/: the ONNX graph, its SHA-256 and its confidence threshold) and
 # the cross-validated calls (classify/train/cross-validated.tsv, and -photos.tsv for the
 # photo-like pictures); prints the cross-validated figures it chose the threshold by. It
-# trains on the cards and on a photo-like picture rendered from each of them. Seeded: a
+# trains on the cards and on two photo-like pictures rendered from each of them. Seeded: a
 # rerun writes the same files. About twenty-five minutes on two cores. Needs python3-torch
 # and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
@@ -18,8 +18,9 @@ fields=$build/pattern-fields
 mkdir -p "$fields"
 "$build/classify/train/classify_fields" "$prints" "$fields/labelled"
 
-# A photo-like picture of every labelled print, the prints split in two halves each rendered
-# by a process of its own.
+# Two photo-like pictures of every labelled print (one was too few: the network learnt
+# photos markedly better from two), the prints split in two halves each rendered by a
+# process of its own.
 rm -rf "$build/pattern-photo-prints" "$build/pattern-photos"
 all=$build/pattern-photo-prints/all.tsv
 mkdir -p "$build/pattern-photo-prints"
@@ -38,7 +39,7 @@ for part in 0 1; do
           ln -s "$(cd "$prints" && pwd)/$file" "$source/${file##*/}"
           printf '%s\t%s\n' "${file##*/}" "$class"
       done; } >"$source/labels.tsv"
-    "$build/classify/train/classify_render_photos" --training --count 1 \
+    "$build/classify/train/classify_render_photos" --training --count 2 \
         --seed $((20261214 + part)) "$source" "$build/pattern-photos/$part" >/dev/null &
     renders+=($!)
 done

@@ -39,7 +39,7 @@ EPOCHS = 60
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
-PHOTO_WEIGHT = 0.5  # of a photo-like picture in the loss, beside its card's 1
+PHOTO_WEIGHT = 0.5  # of each photo-like picture in the loss: a card's two weigh as much as the card
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
 # should see answered, as people never seen may be a little harder than these.
 ANSWERED_TARGET = 0.91
