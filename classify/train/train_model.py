@@ -20,15 +20,11 @@ import os
 import sys
 import time
 
-# Threads that wait for each other sleep rather than spin: on a busy machine spinning threads
-# take the cores from the ones they wait for, and training runs several times slower.
-os.environ.setdefault("OMP_WAIT_POLICY", "PASSIVE")
-
-import numpy as np  # noqa: E402
-import onnx  # noqa: E402
-import torch  # noqa: E402
-from torch import nn  # noqa: E402
-import torch.nn.functional as F  # noqa: E402
+import numpy as np
+import onnx
+import torch
+from torch import nn
+import torch.nn.functional as F
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import figures  # noqa: E402
