@@ -21,22 +21,21 @@ namespace {
 
 cv::Mat greyFromImage(const QImage &image, bool &photo)
 {
-    classify::checkPixelCount(std::uint64_t(std::max(0, image.width())),
-                              std::uint64_t(std::max(0, image.height())));
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    cv::Mat result =
-        cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                std::size_t(grey.bytesPerLine()))
-            .clone();
+    const std::uint64_t width = std::uint64_t(std::max(0, image.width()));
+    const std::uint64_t height = std::uint64_t(std::max(0, image.height()));
+    classify::checkPixelCount(width, height);
     // A large picture is a camera's by its size; a small one is looked at in colour.
-    photo = classify::knownPhoto(result);
+    photo = classify::largerThanCard(width, height);
     if (!photo && !image.isGrayscale()) {
         const QImage colour = image.convertToFormat(QImage::Format_RGB888);
         photo = classify::knownPhoto(cv::Mat(colour.height(), colour.width(), CV_8UC3,
                                              const_cast<uchar *>(colour.constBits()),
                                              std::size_t(colour.bytesPerLine())));
     }
-    return result;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
+                   std::size_t(grey.bytesPerLine()))
+        .clone();
 }
 
 cv::Mat decode(const PictureRequest &request, bool &photo)
