@@ -131,12 +131,14 @@ cv::Mat fromInvertedCmyk(const cv::Mat &cmyk, bool grey)
 [[noreturn]] void refuse(const Decoder &decoder)
 {
     if (decoder.tooManyScans)
-        throw UnreadablePicture(tr("the JPEG has more than {1} scans: built to keep the decoder "
+        throw UnreadablePicture(UnreadablePicture::Kind::TooCostly,
+                                tr("the JPEG has more than {1} scans: built to keep the decoder "
                                    "busy, or damaged",
                                    {std::to_string(MaxJpegScans)}));
     const int code = decoder.errors.msg_code;
     if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
-        throw UnreadablePicture(tr("the JPEG needs more than {1} MiB to decode",
+        throw UnreadablePicture(UnreadablePicture::Kind::TooCostly,
+                                tr("the JPEG needs more than {1} MiB to decode",
                                    {std::to_string(MaxDecoderMemory >> 20)}));
     throwDamaged(decoder.message);
 }

@@ -29,7 +29,7 @@ public:
         : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
     {
         if (m_fd < 0)
-            throw UnreadablePicture(systemError(errno));
+            throw UnreadablePicture::fromErrno(errno);
     }
     ~OpenFile() { ::close(m_fd); }
     OpenFile(const OpenFile &) = delete;
@@ -39,15 +39,18 @@ public:
     {
         struct stat status {};
         if (::fstat(m_fd, &status) != 0)
-            throw UnreadablePicture(systemError(errno));
+            throw UnreadablePicture::fromErrno(errno);
         if (S_ISDIR(status.st_mode))
-            throw UnreadablePicture(tr("is a folder, not a picture"));
+            throw UnreadablePicture(UnreadablePicture::Kind::Folder,
+                                    tr("is a folder, not a picture"));
         if (!S_ISREG(status.st_mode))
-            throw UnreadablePicture(tr("not a regular file"));
+            throw UnreadablePicture(UnreadablePicture::Kind::NotRegularFile,
+                                    tr("not a regular file"));
         if (status.st_size == 0)
-            throw UnreadablePicture(tr("empty file"));
+            throw UnreadablePicture(UnreadablePicture::Kind::EmptyFile, tr("empty file"));
         if (status.st_size > MaxFileBytes)
-            throw UnreadablePicture(tr("file larger than 512 MiB"));
+            throw UnreadablePicture(UnreadablePicture::Kind::FileTooLarge,
+                                    tr("file larger than 512 MiB"));
         std::vector<unsigned char> bytes(std::size_t(status.st_size));
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -55,14 +58,14 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                throw UnreadablePicture(systemError(errno));
+                throw UnreadablePicture::fromErrno(errno);
             if (got == 0)
                 break; // shrunk while being read
             done += std::size_t(got);
         }
         bytes.resize(done);
         if (bytes.empty())
-            throw UnreadablePicture(tr("empty file"));
+            throw UnreadablePicture(UnreadablePicture::Kind::EmptyFile, tr("empty file"));
         return bytes;
     }
 

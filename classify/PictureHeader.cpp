@@ -19,7 +19,8 @@ bool startsWith(Bytes bytes, std::initializer_list<unsigned char> magic)
 
 [[noreturn]] void cutShort()
 {
-    throw UnreadablePicture(tr("damaged picture: the header is cut short"));
+    throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                            tr("damaged picture: the header is cut short"));
 }
 
 // Reads an unsigned number of `size` bytes at `offset`, or throws when the bytes end first.
@@ -54,20 +55,23 @@ PictureHeader jpeg(Bytes bytes)
     std::size_t at = 2;
     for (;;) {
         if (number(bytes, at, 1, true) != 0xFF)
-            throw UnreadablePicture(tr("damaged picture: no JPEG frame header"));
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: no JPEG frame header"));
         while (number(bytes, at, 1, true) == 0xFF)
             ++at;
         const unsigned char marker = bytes[at++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue; // markers without a segment
         if (marker == 0xD9 || marker == 0xDA)
-            throw UnreadablePicture(tr("damaged picture: no JPEG frame header"));
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: no JPEG frame header"));
         if (isStartOfFrame(marker))
             return {PictureFormat::Jpeg, number(bytes, at + 5, 2, true),
                     number(bytes, at + 3, 2, true)};
         const std::uint32_t length = number(bytes, at, 2, true);
         if (length < 2)
-            throw UnreadablePicture(tr("damaged picture: bad JPEG segment length"));
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: bad JPEG segment length"));
         at += length;
     }
 }
@@ -86,13 +90,15 @@ PictureHeader tiff(Bytes bytes)
             continue;
         const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
         if (type != 3 && type != 4)
-            throw UnreadablePicture(tr("damaged picture: bad TIFF size field"));
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: bad TIFF size field"));
         const std::uint32_t value = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
         (tag == 256 ? width : height) = value;
         (tag == 256 ? haveWidth : haveHeight) = true;
     }
     if (!haveWidth || !haveHeight)
-        throw UnreadablePicture(tr("damaged picture: the TIFF header has no size"));
+        throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                tr("damaged picture: the TIFF header has no size"));
     return {PictureFormat::Tiff, width, height};
 }
 
@@ -104,7 +110,8 @@ PictureHeader bmp(Bytes bytes)
     const auto width = std::int32_t(number(bytes, 18, 4, false));
     const auto height = std::int32_t(number(bytes, 22, 4, false));
     if (width < 0)
-        throw UnreadablePicture(tr("damaged picture: negative BMP width"));
+        throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                tr("damaged picture: negative BMP width"));
     // A negative height means rows stored top down.
     return {PictureFormat::Bmp, std::uint64_t(width),
             height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height)};
@@ -124,7 +131,8 @@ PictureHeader webp(Bytes bytes)
     if (chunk == 0x56503858) // "VP8X": 24 bits each of width - 1 and height - 1
         return {PictureFormat::Webp, std::uint64_t(number(bytes, 24, 3, false)) + 1,
                 std::uint64_t(number(bytes, 27, 3, false)) + 1};
-    throw UnreadablePicture(tr("damaged picture: unknown WebP chunk"));
+    throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                            tr("damaged picture: unknown WebP chunk"));
 }
 
 // An ISO media file whose brand is one of HEIF's still-picture brands.
@@ -162,7 +170,8 @@ PictureHeader readPictureHeader(Bytes bytes)
         return webp(bytes);
     if (isHeif(bytes))
         return {PictureFormat::Heif, 0, 0, false};
-    throw UnreadablePicture(tr("not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"));
+    throw UnreadablePicture(UnreadablePicture::Kind::UnknownFormat,
+                            tr("not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"));
 }
 
 } // namespace classify

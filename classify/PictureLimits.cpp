@@ -11,15 +11,18 @@ void checkPixelCount(std::uint64_t width, std::uint64_t height)
 {
     const std::string size = std::to_string(width) + "×" + std::to_string(height);
     if (width == 0 || height == 0)
-        throw UnreadablePicture(tr("the picture has no pixels ({1})", {size}));
+        throw UnreadablePicture(UnreadablePicture::Kind::NoPixels,
+                                tr("the picture has no pixels ({1})", {size}));
     if (width * height > MaxPixels)
         throw UnreadablePicture(
+            UnreadablePicture::Kind::TooManyPixels,
             tr("the picture has {1} pixels, more than the 100 megapixels taken", {size}));
 }
 
 void throwDamaged(const char *decoderMessage)
 {
     throw UnreadablePicture(
+        UnreadablePicture::Kind::Damaged,
         tr("damaged or cut short picture: it does not decode ({1})", {decoderMessage}));
 }
 

@@ -1,40 +1,63 @@
 #include "ChineseReason.h"
 
-#include <cerrno>
-#include <cstring>
-#include <utility>
-
 namespace fingers {
+namespace {
 
-QString chineseReason(const std::string &reason)
+bool hasHan(const QString &text)
 {
-    // Under a Chinese locale the reader's catalogue has already translated it.
-    const QString given = QString::fromStdString(reason);
-    for (const QChar letter : given)
+    for (const QChar letter : text)
         if (letter.script() == QChar::Script_Han)
-            return given;
-    // The reader's own texts, matched by the words that set them apart.
-    static const std::pair<const char *, const char *> known[] = {
-        {"folder", "这是一个文件夹，不是图片"},
-        {"not a regular file", "这不是普通文件"},
-        {"empty file", "文件是空的"},
-        {"larger than 512 MiB", "文件太大（超过 512 MiB）"},
-        {"no pixels", "图片没有像素"},
-        {"megapixels", "图片太大（超过 1 亿像素）"},
-        {"not a PNG", "这不是图片文件，或是不支持的格式（支持 JPEG、PNG、WebP、HEIC、TIFF、BMP）"},
-        {"MiB to decode", "图片太大，解码所需的内存超出限制"},
-        {"could not be decoded", "图片已损坏，无法解码"},
-        {"damaged", "图片已损坏或不完整，无法读取"},
-        {"memory", "内存不足，无法读取这张图片"},
-    };
-    for (const auto &[words, chinese] : known)
-        if (reason.find(words) != std::string::npos)
-            return QString::fromUtf8(chinese);
-    if (reason == std::strerror(ENOENT))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString chineseReason(const classify::UnreadablePicture &unreadable)
+{
+    const QString given = QString::fromUtf8(unreadable.what());
+    if (hasHan(given))
+        return given;
+    using Kind = classify::UnreadablePicture::Kind;
+    switch (unreadable.kind()) {
+    case Kind::Missing:
         return QStringLiteral("文件不存在");
-    if (reason == std::strerror(EACCES))
+    case Kind::NotPermitted:
         return QStringLiteral("没有读取这个文件的权限");
-    return QStringLiteral("无法读取这张图片（%1）").arg(given);
+    case Kind::Folder:
+        return QStringLiteral("这是一个文件夹，不是图片");
+    case Kind::NotRegularFile:
+        return QStringLiteral("这不是普通文件");
+    case Kind::EmptyFile:
+        return QStringLiteral("文件是空的");
+    case Kind::FileTooLarge:
+        return QStringLiteral("文件太大（超过 512 MiB）");
+    case Kind::NoPixels:
+        return QStringLiteral("图片没有像素");
+    case Kind::TooManyPixels:
+        return QStringLiteral("图片太大（超过 1 亿像素）");
+    case Kind::UnknownFormat:
+        return QStringLiteral(
+            "这不是图片文件，或是不支持的格式（支持 JPEG、PNG、WebP、HEIC、TIFF、BMP）");
+    case Kind::TooCostly:
+        return QStringLiteral("图片太大或已损坏，解码所需的内存或时间超出限制");
+    case Kind::Damaged:
+        return QStringLiteral("图片已损坏或不完整，无法读取");
+    case Kind::SystemError:
+        break;
+    }
+    return chineseFailure(unreadable.what());
+}
+
+QString chineseFailure(const char *what)
+{
+    const QString given = QString::fromUtf8(what);
+    return hasHan(given) ? given : QStringLiteral("无法读取这张图片（%1）").arg(given);
+}
+
+QString chineseOutOfMemory()
+{
+    return QStringLiteral("内存不足，无法读取这张图片");
 }
 
 } // namespace fingers

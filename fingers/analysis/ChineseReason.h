@@ -1,13 +1,20 @@
 #pragma once
 // The picture reader's reasons as the window shows them: in Chinese whatever the locale.
-// Under a Chinese locale the reader gives them so itself; otherwise they come in English.
+// Under a Chinese locale the reader gives them so itself, with their details; otherwise the
+// window words them by their kind.
+
+#include "UnreadablePicture.h"
 
 #include <QString>
 
-#include <string>
-
 namespace fingers {
 
-QString chineseReason(const std::string &reason);
+QString chineseReason(const classify::UnreadablePicture &unreadable);
+
+// For a failure outside the reader's own reasons (`what` as the exception gave it).
+QString chineseFailure(const char *what);
+
+// For a picture too large for the memory there is.
+QString chineseOutOfMemory();
 
 } // namespace fingers

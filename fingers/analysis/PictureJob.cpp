@@ -146,11 +146,11 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.cores = fractions(analysis.cores, part);
         result.deltas = fractions(analysis.deltas, part);
     } catch (const classify::UnreadablePicture &e) {
-        result.failure = chineseReason(e.what());
+        result.failure = chineseReason(e);
     } catch (const std::bad_alloc &) {
-        result.failure = chineseReason("memory");
+        result.failure = chineseOutOfMemory();
     } catch (const std::exception &e) {
-        result.failure = chineseReason(e.what());
+        result.failure = chineseFailure(e.what());
     }
     if (!result.failure.isEmpty())
         result = PictureResult{result.failure, {}, false, {}, {}, {}, {}, {}};

@@ -64,17 +64,25 @@ void PicturesTest::picturesAsDecoded()
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
 {
+    using Kind = classify::UnreadablePicture::Kind;
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QByteArray>("bytes"); // empty: no such file
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<Kind>("kind"); // what the window words the reason by
     const QByteArray text("not a picture\n");
-    QTest::newRow("C, missing") << QByteArray("C") << QByteArray() << "No such file or directory";
+    const QByteArray cutShort("\x89PNG\r\n\x1a\n\0\0", 10);
+    QTest::newRow("C, missing") << QByteArray("C") << QByteArray() << "No such file or directory"
+                                << Kind::Missing;
     QTest::newRow("C, text") << QByteArray("C") << text
-                             << "not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture";
+                             << "not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"
+                             << Kind::UnknownFormat;
+    QTest::newRow("C, cut short") << QByteArray("C") << cutShort
+                                  << "damaged picture: the header is cut short" << Kind::Damaged;
     QTest::newRow("zh_CN, missing")
-        << QByteArray("zh_CN.UTF-8") << QByteArray() << "没有那个文件或目录";
+        << QByteArray("zh_CN.UTF-8") << QByteArray() << "没有那个文件或目录" << Kind::Missing;
     QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
-                                 << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片";
+                                 << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片"
+                                 << Kind::UnknownFormat;
 }
 
 void PicturesTest::reasonsInTheUsersLanguage()
@@ -82,6 +90,7 @@ void PicturesTest::reasonsInTheUsersLanguage()
     QFETCH(QByteArray, locale);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    QFETCH(classify::UnreadablePicture::Kind, kind);
     QVERIFY(std::setlocale(LC_ALL, locale.constData()));
     classify::bindMessageCatalogue();
     const QString path = m_dir.filePath("reason");
@@ -93,6 +102,7 @@ void PicturesTest::reasonsInTheUsersLanguage()
         QFAIL("read a picture that is not there");
     } catch (const classify::UnreadablePicture &e) {
         QCOMPARE(QString::fromUtf8(e.what()), reason);
+        QCOMPARE(e.kind(), kind);
     }
 }
 
