@@ -1,11 +1,12 @@
 #include "Crease.h"
 
+#include "Quantile.h"
 #include "RidgeScale.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace classify {
@@ -64,9 +65,7 @@ Dip deepestDip(const Profile &profile)
     std::vector<double> magnitudes(dip.begin<double>(), dip.end<double>());
     for (auto &m : magnitudes)
         m = std::abs(m);
-    std::nth_element(magnitudes.begin(), magnitudes.begin() + magnitudes.size() / 2,
-                     magnitudes.end());
-    const double spread = 1.4826 * magnitudes[magnitudes.size() / 2] + 1e-3;
+    const double spread = 1.4826 * median(std::move(magnitudes)) + 1e-3;
     // The region's own end, where the smoothing reaches past it, is no crease.
     const int last = static_cast<int>(profile.values.size() - 3 * kWorkingRidgePeriod);
     for (int i = static_cast<int>(kHighestShare * profile.values.size()); i < last; ++i)

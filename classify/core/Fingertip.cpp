@@ -27,15 +27,6 @@ constexpr double kLeastTaper = 0.75;        // the tip's end over the other end'
 constexpr float kLeastContrastShare = 0.3f; // of the clearest ridges' contrast, to be print
 constexpr double kLeastTurn = std::numbers::pi / 6; // the analysis reads smaller turns itself
 
-float median(std::vector<float> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // The contrast of the picture's clearest ridges: a tenth of the ridged blocks show more.
 float strongContrast(const RidgeBlocks &blocks)
 {
@@ -60,7 +51,7 @@ float innerPeriod(const cv::Mat &region, const cv::Mat &period)
         for (int x = 0; x < region.cols; ++x)
             if (depth.at<float>(y, x) >= deepest / 2 && period.at<float>(y, x) > 0)
                 inner.push_back(period.at<float>(y, x));
-    return median(inner);
+    return median(std::move(inner));
 }
 
 // A fingertip is convex; blocks where its ridges are faint or smudged are still on it.

@@ -1,24 +1,14 @@
 #include "Foreground.h"
 
+#include "Quantile.h"
 #include "Regions.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <vector>
 
 namespace classify {
 namespace {
-
-float percentile(const cv::Mat &values, double share)
-{
-    std::vector<float> v(values.begin<float>(), values.end<float>());
-    if (v.empty())
-        return 0;
-    const auto at = v.begin() + static_cast<long>(share * (v.size() - 1));
-    std::nth_element(v.begin(), at, v.end());
-    return *at;
-}
 
 // Fills the small holes (smudges, pores, white creases) but not the big ones, which are
 // paper ringed by card lines rather than print.
@@ -54,7 +44,8 @@ cv::Mat foregroundCells(const CellTensors &tensors)
     cv::sqrt(difference.mul(difference) + 4 * gxy.mul(gxy), anisotropy);
     cv::Mat coherence = anisotropy / (energy + 1e-3f);
 
-    const float strong = percentile(energy, 0.95);
+    const float strong =
+        quantile(std::vector<float>(energy.begin<float>(), energy.end<float>()), 0.95);
     cv::Mat mask = (energy > 0.08f * strong) & (coherence > 0.2f);
     if (strong <= 1.0f)
         return cv::Mat::zeros(mask.size(), CV_8U);
