@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace classify::render {
 namespace {
@@ -82,11 +83,13 @@ cv::Mat bareSkin(const FingerShape &shape, cv::RNG &rng)
     cv::GaussianBlur(texture, texture, {}, 2.0);
     texture *= 2.0;
     const double sway = rng.uniform(20.0, 60.0);
+    std::vector<double> wave(texture.cols);
+    for (int x = 0; x < texture.cols; ++x)
+        wave[x] = 4 * std::sin(x / sway);
     for (int y = cvFloor(shape.creaseY); y < texture.rows; ++y) {
         auto *row = texture.ptr<float>(y);
         for (int x = 0; x < texture.cols; ++x) {
-            const double phase =
-                2 * std::numbers::pi * (y + 4 * std::sin(x / sway)) / kCardRidgePeriod;
+            const double phase = 2 * std::numbers::pi * (y + wave[x]) / kCardRidgePeriod;
             row[x] = static_cast<float>(0.3 * std::sin(phase) + 0.3 * row[x]);
         }
     }
@@ -211,10 +214,17 @@ FingerPainting paintFinger(const FingerShape &shape, const PrintRelief &relief,
         defocus.row(y) =
             cv::max(defocus.row(y), std::min(1.0, (y - shape.creaseY) / (3 * shape.halfWidth)));
     defocus = cv::max(defocus, nailOnly);
-    cv::Mat defocus3;
-    cv::merge(std::vector<cv::Mat>{defocus, defocus, defocus}, defocus3);
-    painting.colour = painting.colour.mul(cv::Scalar::all(1) - defocus3) + blurred.mul(defocus3);
-    painting.alpha = painting.alpha.mul(1 - defocus) + blurredAlpha.mul(defocus);
+    for (int y = 0; y < defocus.rows; ++y) {
+        const float *d = defocus.ptr<float>(y);
+        auto *colour = painting.colour.ptr<cv::Vec3f>(y);
+        const auto *fuzzy = blurred.ptr<cv::Vec3f>(y);
+        float *alpha = painting.alpha.ptr<float>(y);
+        const float *fuzzyAlpha = blurredAlpha.ptr<float>(y);
+        for (int x = 0; x < defocus.cols; ++x) {
+            colour[x] = colour[x] * (1 - d[x]) + fuzzy[x] * d[x];
+            alpha[x] = alpha[x] * (1 - d[x]) + fuzzyAlpha[x] * d[x];
+        }
+    }
 
     painting.print = (weight > 0.5f) & (maps.across < 0.9f) & (maps.alpha > 0.5f);
     return painting;

@@ -156,6 +156,11 @@ cv::Mat scene(const cv::Mat &finger, const cv::Mat &level, const cv::Mat &light,
 
 } // namespace
 
+cv::Mat RenderedPhoto::picture() const
+{
+    return cv::imdecode(jpeg, cv::IMREAD_COLOR);
+}
+
 bool RenderedPhoto::toPicture(cv::Point2d print, cv::Point2d &picturePoint) const
 {
     cv::Point2d canvas;
@@ -210,7 +215,6 @@ RenderedPhoto renderPhoto(PrintRelief relief, const PhotoStyle &asked)
     castShadow(level, outline, style);
     const cv::Mat light = lightField(frame, style, rng);
     photo.jpeg = throughCamera(scene(finger, level, light, style), style, rng);
-    photo.picture = cv::imdecode(photo.jpeg, cv::IMREAD_COLOR);
     return photo;
 }
 

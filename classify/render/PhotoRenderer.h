@@ -12,13 +12,16 @@
 namespace classify::render {
 
 struct RenderedPhoto {
-    cv::Mat picture;         // CV_8UC3, BGR, as decoded from `jpeg`
     std::vector<uchar> jpeg; // the picture as the camera saved it
     cv::Mat printArea;       // CV_8UC1, the picture's size, 255 where the print's ridges show
     cv::Rect fingertip; // the fingertip from the nail's edge to the crease, clipped to the picture
 
     FingerShape shape;           // the finger on its canvas, in print pixels
     cv::Matx23d canvasToPicture; // the finger's canvas into the picture
+
+    // The picture, CV_8UC3 BGR, decoded from `jpeg` when asked for: the trainer only writes
+    // the file.
+    cv::Mat picture() const;
 
     // Where a pixel of the print lies in the picture; false when it is out of sight.
     bool toPicture(cv::Point2d print, cv::Point2d &picture) const;

@@ -16,11 +16,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" --target classify_fields classify_render_photos >/dev/null
 fields=$build/pattern-fields
 mkdir -p "$fields"
-"$build/classify/train/classify_fields" "$prints" "$fields/labelled"
+# The cards' fields are measured beside the rendering below, which keeps both cores busy.
+"$build/classify/train/classify_fields" "$prints" "$fields/labelled" >/dev/null &
+card_fields=$!
 
 # Two photo-like pictures of every labelled print (one was too few: the network learnt
-# photos markedly better from two), the prints split in two halves each rendered by a
-# process of its own.
+# photos markedly better from two), the prints split in two halves each rendered and
+# measured by a process of its own.
 rm -rf "$build/pattern-photo-prints" "$build/pattern-photos"
 all=$build/pattern-photo-prints/all.tsv
 mkdir -p "$build/pattern-photo-prints"
@@ -30,7 +32,7 @@ mkdir -p "$build/pattern-photo-prints"
   fi
 } >"$all"
 half=$((($(wc -l <"$all") + 1) / 2))
-renders=()
+jobs=("$card_fields")
 for part in 0 1; do
     source=$build/pattern-photo-prints/$part
     mkdir -p "$source"
@@ -39,26 +41,22 @@ for part in 0 1; do
           ln -s "$(cd "$prints" && pwd)/$file" "$source/${file##*/}"
           printf '%s\t%s\n' "${file##*/}" "$class"
       done; } >"$source/labels.tsv"
-    "$build/classify/train/classify_render_photos" --training --count 2 \
-        --seed $((20261214 + part)) "$source" "$build/pattern-photos/$part" >/dev/null &
-    renders+=($!)
+    { "$build/classify/train/classify_render_photos" --training --count 2 \
+          --seed $((20261214 + part)) "$source" "$build/pattern-photos/$part" >/dev/null &&
+      "$build/classify/train/classify_fields" "$build/pattern-photos/$part" \
+          "$fields/photos-$part" >/dev/null; } &
+    jobs+=($!)
 done
-for render in "${renders[@]}"; do
-    wait "$render"
-done
-fields_of_photos=()
-for part in 0 1; do
-    "$build/classify/train/classify_fields" "$build/pattern-photos/$part" "$fields/photos-$part" &
-    fields_of_photos+=($!)
-done
-for job in "${fields_of_photos[@]}"; do
+for job in "${jobs[@]}"; do
     wait "$job"
 done
 { cat "$fields/photos-0.tsv"; tail -n +2 "$fields/photos-1.tsv"; } >"$fields/photos.tsv"
 cat "$fields/photos-0.f32" "$fields/photos-1.f32" >"$fields/photos.f32"
+measured=$SECONDS
 
 # Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
 /usr/bin/python3 "$root/classify/train/train_model.py" "$fields/labelled" "$model" \
     "$root/classify/train/cross-validated.tsv" "$fields/photos" \
     "$root/classify/train/cross-validated-photos.tsv"
 (cd "$model" && sha256sum pattern-model.onnx > pattern-model.onnx.sha256)
+echo "train-model.sh: pictures rendered and measured in $((measured / 60)) min, all in $((SECONDS / 60)) min"

@@ -137,7 +137,7 @@ void PhotosTest::printIsInsideTheFrame()
     const cv::Mat card = loadPrint("s0026969.png");
     const render::PrintRelief relief = render::printRelief(card);
     const render::RenderedPhoto photo = render::renderPhoto(relief, photoStyle);
-    const cv::Rect frame({}, photo.picture.size());
+    const cv::Rect frame({}, photo.printArea.size());
     int seen = 0, inFrame = 0;
     for (int y = 0; y < card.rows; y += 8)
         for (int x = 0; x < card.cols; x += 8) {
@@ -174,7 +174,7 @@ void PhotosTest::renderedPhotoKeepsItsCall()
     QVERIFY(!card.empty());
     const render::RenderedPhoto photo = render::renderPhoto(card, style(phone, seed));
     const classify::PrintAnalysis before = classify::analysePrint(card);
-    const classify::PrintAnalysis after = classify::analysePrint(grey(photo.picture));
+    const classify::PrintAnalysis after = classify::analysePrint(grey(photo.picture()));
     QVERIFY(before.pattern != Pattern::Unsure);
     if (mayBeUnsure && after.pattern == Pattern::Unsure)
         return;
@@ -238,7 +238,7 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     QFETCH(unsigned, seed);
     const render::PhotoStyle photoStyle = style(phone, seed);
     const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
-    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture));
+    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture()));
     QVERIFY(tip.found);
     QVERIFY(tip.photo);
     const double inside = cv::countNonZero(photo.printArea(tip.region));
@@ -253,7 +253,7 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
                  QString("ridge period %1, expected about %2").arg(tip.ridgePeriod).arg(expected)));
     // The view comes back onto the picture: its centre lies on the finger.
     const cv::Point2f centre = tip.toInput({tip.view.cols / 2.0f, tip.view.rows / 2.0f});
-    QVERIFY(cv::Rect({}, photo.picture.size()).contains(centre));
+    QVERIFY(cv::Rect({}, photo.printArea.size()).contains(centre));
 }
 
 void PhotosTest::cardIsTakenAsItIs()
@@ -286,9 +286,10 @@ void PhotosTest::smallPhotoIsSearchedAsAPhoto()
     render::PhotoStyle photoStyle = style(false, seed);
     photoStyle.megapixels = 0.8;
     const render::RenderedPhoto photo = render::renderPhoto(card, photoStyle);
-    QVERIFY(std::max(photo.picture.cols, photo.picture.rows) <= classify::kLargestCardSide);
-    QVERIFY(classify::knownPhoto(photo.picture));
-    const cv::Mat picture = grey(photo.picture);
+    const cv::Mat colour = photo.picture();
+    QVERIFY(std::max(colour.cols, colour.rows) <= classify::kLargestCardSide);
+    QVERIFY(classify::knownPhoto(colour));
+    const cv::Mat picture = grey(colour);
     const classify::Fingertip tip = classify::findFingertip(picture, true);
     QVERIFY(tip.found);
     QVERIFY(tip.photo);
