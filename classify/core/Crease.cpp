@@ -27,13 +27,17 @@ struct Profile {
 Profile slantedProfile(const cv::Mat &smooth, const cv::Mat &weight, double slope)
 {
     const int reach = static_cast<int>(std::ceil(std::abs(slope) * smooth.cols / 2));
+    // How far each column's line lies below the centre column's, the same on every row.
+    std::vector<int> drop(smooth.cols);
+    for (int x = 0; x < smooth.cols; ++x)
+        drop[x] = cvRound(slope * (x - smooth.cols / 2.0));
     std::vector<double> sum(smooth.rows + 2 * reach, 0.0), count(sum.size(), 0.0);
     for (int y = 0; y < smooth.rows; ++y) {
         const float *w = weight.ptr<float>(y);
         const float *s = smooth.ptr<float>(y);
         for (int x = 0; x < smooth.cols; ++x)
             if (w[x] > 0.5f) {
-                const int line = reach + y - cvRound(slope * (x - smooth.cols / 2.0));
+                const int line = reach + y - drop[x];
                 sum[line] += s[x];
                 count[line] += 1;
             }
