@@ -9,15 +9,23 @@ build=${BUILD_DIR:-$root/build}
 prints=${TESSARYN_FINGERPRINTS:-$root/../shared/fingerprints}
 "$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tessaryn-fingers
+cmake --build "$build" --target tessaryn-fingers classify_render_photos
 mkdir -p "$root/docs"
 
-# Thumb to little finger: whorl, loop, whorl, a print the classifier calls an arch (its
-# slot shows how to judge it by eye), loop.
+# Thumb to little finger: whorl, loop, whorl, a small camera frame of a whorl (the classifier
+# is unsure, and its slot asks for a closer photo and tells how to judge it by eye), loop.
+frame=$(mktemp -d)
+trap 'rm -rf "$frame"' EXIT
+mkdir "$frame/print"
+ln -s "$prints/s0024803.png" "$frame/print/"
+printf 'file\tclass\ns0024803.png\tW\n' >"$frame/print/labels.tsv"
+"$build/classify/train/classify_render_photos" --megapixels 0.3 --count 1 "$frame/print" \
+    "$frame/photo" >/dev/null
 files=()
-for name in s0024767 s0024355 s0024747 s0024337 s0024689; do
+for name in s0024767 s0024355 s0024747; do
     files+=("$prints/$name.png")
 done
+files+=("$frame/photo/s0024803-0.jpg" "$prints/s0024689.png")
 
 # Run under the X server: starts the window, waits until its slots settle and saves it.
 shoot() {

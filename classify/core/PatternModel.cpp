@@ -70,9 +70,14 @@ ModelCall PatternModel::call(const cv::Mat &field) const
             best.pattern = kClasses[c];
         }
     }
-    if (best.confidence < TESSARYN_MODEL_THRESHOLD)
+    if (best.confidence < confidenceThreshold())
         best.pattern = Pattern::Unsure;
     return best;
+}
+
+double confidenceThreshold()
+{
+    return TESSARYN_MODEL_THRESHOLD;
 }
 
 std::filesystem::path bundledModelPath()

@@ -50,6 +50,9 @@ private:
     mutable cv::dnn::Net m_net;
 };
 
+// The confidence below which the network's call is Unsure, chosen with the network.
+double confidenceThreshold();
+
 // Where the programs find the network: TESSARYN_CLASSIFY_MODEL when set; otherwise
 // <program folder>/../share/tessaryn-classify/ as installed, or, in a build tree where the
 // programs sit at its top, <program folder>/share/tessaryn-classify/.

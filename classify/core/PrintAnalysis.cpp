@@ -44,6 +44,8 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
         return analysis;
     }
     analysis.cellSize = kCell / tip.scale;
+    if (tip.photo)
+        analysis.ridgePeriod = tip.ridgePeriod;
     analysis.foreground = tip.cellsToInput(evidence.foreground, kCell, grey.size());
     if (evidence.chosen < 0)
         return analysis;
@@ -59,8 +61,14 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
     if (tip.photo && call.pattern != Pattern::Unsure) {
         // A photo's call is only as sure as its less sure reading.
         const ModelCall other = callAtOtherScale(tip.view);
-        if (other.pattern != call.pattern)
+        if (other.pattern != call.pattern) {
+            // Unsure, and no surer of the first reading's pattern than the second reading
+            // leaves room for: under the threshold, as any unsure call's confidence is.
+            const double leftByOther =
+                other.pattern == Pattern::Unsure ? other.confidence : 1 - other.confidence;
+            analysis.confidence = std::min(call.confidence, leftByOther);
             return analysis;
+        }
         analysis.confidence = std::min(call.confidence, other.confidence);
     }
     analysis.pattern = call.pattern;

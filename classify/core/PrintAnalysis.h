@@ -23,7 +23,9 @@ enum class Pattern { Whorl, Loop, Arch, Unsure };
 
 struct PrintAnalysis {
     Pattern pattern = Pattern::Unsure;
-    double confidence = 0.0; // 0..1: how sure the analysis is of `pattern`
+    // 0..1: how sure the analysis is of `pattern`; when Unsure, of the likeliest pattern, and
+    // then always under the network's confidence threshold.
+    double confidence = 0.0;
     std::vector<cv::Point2f> cores;
     std::vector<cv::Point2f> deltas;
 
@@ -31,6 +33,11 @@ struct PrintAnalysis {
     cv::Mat foreground;  // CV_8UC1, the input's size, 255 inside the print; empty if unmeasured
     cv::Mat orientation; // CV_32FC1, one ridge angle (radians, 0..pi) per cell
     double cellSize = 0; // input pixels a cell of `orientation` spans, both ways
+
+    // A photo's ridge spacing in its own pixels, as the fingertip finder measured it; 0 for
+    // a card or when no fingertip was found. Tells whether the fingertip was too small in the
+    // frame to read well.
+    double ridgePeriod = 0;
 };
 
 // grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure); knownPhoto as

@@ -140,6 +140,7 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.finding.confidence = analysis.confidence;
         result.finding.cores = int(analysis.cores.size());
         result.finding.deltas = int(analysis.deltas.size());
+        result.finding.ridgePeriod = analysis.ridgePeriod;
         result.finding.printFound =
             !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
         result.overlay = shownOverlay(part, analysis);

@@ -2,6 +2,15 @@
 
 namespace fingers {
 
+namespace {
+
+// In photo-like frames of the labelled prints, about half the whorls and loops whose ridges
+// lie under 8 pixels apart were answered, against two thirds to three quarters of those 8 to
+// 11 apart: for such a photo, taking it closer is the user's best next step.
+constexpr double kCloserBelowRidgePeriod = 8.0;
+
+} // namespace
+
 int SlotState::startWork(bool newPicture)
 {
     if (newPicture)
@@ -84,6 +93,12 @@ QString SlotState::advice() const
         return QStringLiteral("图片中没有找到指纹。请拍得更近、更清楚，或框出指尖。");
     if (m_usersCall || (m_finding.call != Call::Arch && m_finding.call != Call::Unsure))
         return {};
+    // The plea for a closer photo leaves room for only the rule itself beside it: the slot
+    // has five lines for its advice.
+    if (m_finding.ridgePeriod > 0 && m_finding.ridgePeriod < kCloserBelowRidgePeriod)
+        return QStringLiteral("指尖在照片里太小，纹线只隔约 %1 个像素：请移近重拍，"
+                              "让指尖占画面一半以上。也可用眼睛判断：簸箕有 1 个三角，斗有 2 个。")
+            .arg(qMax(1, qRound(m_finding.ridgePeriod)));
     return QStringLiteral("请用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。"
                           "图中找到 %1 个三角（蓝色）、%2 个中心（红色）。"
                           "判断后点“定为斗”或“定为簸箕”。")

@@ -20,6 +20,7 @@ struct Finding {
     int cores = 0;
     int deltas = 0;
     bool printFound = true;
+    double ridgePeriod = 0; // a photo's ridge spacing in its pixels; 0 for a card
 };
 
 class SlotState {
@@ -47,7 +48,8 @@ public:
     // How sure the call is, in words; says so when the call is the user's own.
     QString confidenceLine() const;
     // For a picture read as an arch or doubtful: how to judge it by eye, with what the
-    // overlay found. Otherwise the reason it failed, or empty.
+    // overlay found, after a plea to take it closer when the fingertip was small in the
+    // photo. Otherwise the reason it failed, or empty.
     QString advice() const;
 
 private:

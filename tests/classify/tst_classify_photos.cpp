@@ -7,6 +7,7 @@
 #include "CameraPicture.h"
 #include "ClassifierRun.h"
 #include "Fingertip.h"
+#include "PatternModel.h"
 #include "PhotoRenderer.h"
 #include "PrintAnalysis.h"
 
@@ -91,6 +92,8 @@ private slots:
     void cardIsTakenAsItIs();
     void smallPhotoIsSearchedAsAPhoto_data();
     void smallPhotoIsSearchedAsAPhoto();
+    void unsureCallIsUnderTheThreshold_data();
+    void unsureCallIsUnderTheThreshold();
     void pictureWithoutPrintSaysSo_data();
     void pictureWithoutPrintSaysSo();
 };
@@ -172,10 +175,19 @@ void PhotosTest::renderedPhotoKeepsItsCall()
     QFETCH(bool, mayBeUnsure);
     const cv::Mat card = loadPrint(print);
     QVERIFY(!card.empty());
-    const render::RenderedPhoto photo = render::renderPhoto(card, style(phone, seed));
+    const render::PhotoStyle photoStyle = style(phone, seed);
+    const render::RenderedPhoto photo = render::renderPhoto(card, photoStyle);
     const classify::PrintAnalysis before = classify::analysePrint(card);
     const classify::PrintAnalysis after = classify::analysePrint(grey(photo.picture()));
     QVERIFY(before.pattern != Pattern::Unsure);
+    // The photo's ridge spacing is reported in its pixels (the window asks for a closer photo
+    // when it is small); a card has none.
+    QCOMPARE(before.ridgePeriod, 0.0);
+    const double expected = 11 * photoStyle.enlargement;
+    QVERIFY2(
+        std::abs(after.ridgePeriod - expected) < 0.3 * expected,
+        qPrintable(
+            QString("ridge period %1, expected about %2").arg(after.ridgePeriod).arg(expected)));
     if (mayBeUnsure && after.pattern == Pattern::Unsure)
         return;
     QCOMPARE(after.pattern, before.pattern);
@@ -254,6 +266,26 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     // The view comes back onto the picture: its centre lies on the finger.
     const cv::Point2f centre = tip.toInput({tip.view.cols / 2.0f, tip.view.rows / 2.0f});
     QVERIFY(cv::Rect({}, photo.printArea.size()).contains(centre));
+}
+
+// Cards whose ridges lie farther apart than most are searched as photos, and read at a
+// second scale; where the two readings disagree, the call is unsure. It once kept the first
+// reading's confidence, and a JSON answer read "unsure" at 0.94.
+void PhotosTest::unsureCallIsUnderTheThreshold_data()
+{
+    QTest::addColumn<QString>("print");
+    for (const char *print : {"s0024693.png", "s0024699.png", "s0025293.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::unsureCallIsUnderTheThreshold()
+{
+    QFETCH(QString, print);
+    const classify::PrintAnalysis analysis = classify::analysePrint(loadPrint(print));
+    if (analysis.pattern != Pattern::Unsure)
+        QSKIP("the network calls this print now");
+    QVERIFY2(analysis.confidence < classify::confidenceThreshold(),
+             qPrintable(QString("unsure at %1").arg(analysis.confidence)));
 }
 
 void PhotosTest::cardIsTakenAsItIs()

@@ -103,6 +103,36 @@ private slots:
                  qPrintable(slot.advice()));
     }
 
+    // A doubtful photo whose ridges lie only a few pixels apart asks for a closer photo
+    // before the advice to judge by eye; a sure call, or a larger photo, does not.
+    void closerPhotoAskedForWhenRidgesAreSmall_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<double>("ridgePeriod");
+        QTest::addColumn<bool>("asksCloser");
+        QTest::newRow("unsure, small photo") << Call::Unsure << 5.4 << true;
+        QTest::newRow("arch, small photo") << Call::Arch << 7.9 << true;
+        QTest::newRow("unsure, large photo") << Call::Unsure << 8.0 << false;
+        QTest::newRow("unsure, card") << Call::Unsure << 0.0 << false;
+        QTest::newRow("loop, small photo") << Call::Loop << 5.4 << false;
+    }
+
+    void closerPhotoAskedForWhenRidgesAreSmall()
+    {
+        QFETCH(Call, call);
+        QFETCH(double, ridgePeriod);
+        QFETCH(bool, asksCloser);
+        SlotState slot;
+        slot.finish(slot.startWork(true), {call, 0.6, 1, 1, true, ridgePeriod});
+        const QString advice = slot.advice();
+        QCOMPARE(advice.contains(QStringLiteral("请移近重拍")), asksCloser);
+        if (asksCloser) {
+            QVERIFY2(advice.contains(QStringLiteral("约 %1 个像素").arg(qRound(ridgePeriod))),
+                     qPrintable(advice));
+            QVERIFY(advice.contains(QStringLiteral("用眼睛判断")));
+        }
+    }
+
     // A result of older work is dropped: the slot shows only the latest picture's.
     void olderWorkIsIgnored()
     {
