@@ -2,10 +2,13 @@
 
 #include "Messages.h"
 #include "PictureFile.h"
+#include "SmallPhoto.h"
 #include "UnreadablePicture.h"
 
 #include <opencv2/core/utils/logger.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -45,8 +48,15 @@ std::optional<std::string> analyse(Classification &result)
     } catch (const std::exception &e) {
         return tr("the analysis failed: {1}", {e.what()});
     }
-    if (result.analysis.foreground.empty() || cv::countNonZero(result.analysis.foreground) == 0)
+    const PrintAnalysis &analysis = result.analysis;
+    if (analysis.foreground.empty() || cv::countNonZero(analysis.foreground) == 0)
         result.note = tr("no fingerprint found in the picture");
+    else if ((analysis.pattern == Pattern::Unsure || analysis.pattern == Pattern::Arch) &&
+             tooSmallInFrame(analysis.ridgePeriod))
+        result.note = tr("the fingertip is small in the photo, its ridges about {1} pixels "
+                         "apart: a photo taken closer, the fingertip filling half the frame or "
+                         "more, may be read",
+                         {std::to_string(std::max(1L, std::lround(analysis.ridgePeriod)))});
     return std::nullopt;
 }
 

@@ -1,15 +1,8 @@
 #include "SlotState.h"
 
+#include "SmallPhoto.h"
+
 namespace fingers {
-
-namespace {
-
-// In photo-like frames of the labelled prints, about half the whorls and loops whose ridges
-// lie under 8 pixels apart were answered, against two thirds to three quarters of those 8 to
-// 11 apart: for such a photo, taking it closer is the user's best next step.
-constexpr double kCloserBelowRidgePeriod = 8.0;
-
-} // namespace
 
 int SlotState::startWork(bool newPicture)
 {
@@ -95,7 +88,7 @@ QString SlotState::advice() const
         return {};
     // The plea for a closer photo leaves room for only the rule itself beside it: the slot
     // has five lines for its advice.
-    if (m_finding.ridgePeriod > 0 && m_finding.ridgePeriod < kCloserBelowRidgePeriod)
+    if (classify::tooSmallInFrame(m_finding.ridgePeriod))
         return QStringLiteral("指尖在照片里太小，纹线只隔约 %1 个像素：请移近重拍，"
                               "让指尖占画面一半以上。也可用眼睛判断：簸箕有 1 个三角，斗有 2 个。")
             .arg(qMax(1, qRound(m_finding.ridgePeriod)));

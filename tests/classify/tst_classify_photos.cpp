@@ -92,6 +92,8 @@ private slots:
     void cardIsTakenAsItIs();
     void smallPhotoIsSearchedAsAPhoto_data();
     void smallPhotoIsSearchedAsAPhoto();
+    void smallFrameAsksForACloserPhoto_data();
+    void smallFrameAsksForACloserPhoto();
     void unsureCallIsUnderTheThreshold_data();
     void unsureCallIsUnderTheThreshold();
     void pictureWithoutPrintSaysSo_data();
@@ -266,6 +268,43 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     // The view comes back onto the picture: its centre lies on the finger.
     const cv::Point2f centre = tip.toInput({tip.view.cols / 2.0f, tip.view.rows / 2.0f});
     QVERIFY(cv::Rect({}, photo.printArea.size()).contains(centre));
+}
+
+// A small camera frame: the classifier's answer comes with a note asking for a closer photo
+// when it is doubtful, and without one when it names a whorl or a loop.
+void PhotosTest::smallFrameAsksForACloserPhoto_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<unsigned>("seed");
+    // Today the first of each print's frames is doubtful, the second answered.
+    QTest::newRow("whorl 1") << "s0024803.png" << 1u;
+    QTest::newRow("whorl 2") << "s0024803.png" << 2u;
+    QTest::newRow("loop 1") << "s0026969.png" << 1u;
+    QTest::newRow("loop 3") << "s0026969.png" << 3u;
+}
+
+void PhotosTest::smallFrameAsksForACloserPhoto()
+{
+    QFETCH(QString, print);
+    QFETCH(unsigned, seed);
+    render::PhotoStyle photoStyle = style(false, seed);
+    photoStyle.megapixels = 0.3;
+    const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
+    QVERIFY(classify::findFingertip(grey(photo.picture()), true).ridgePeriod < 8);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("frame.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char *>(photo.jpeg.data()), qint64(photo.jpeg.size()));
+    file.close();
+    const ClassifierRun run = runClassifier({"--json", file.fileName()});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject answer = run.jsonLines().value(0);
+    const QString call = answer.value("class").toString();
+    const bool doubtful = call == "unsure" || call == "arch";
+    QCOMPARE(answer.contains("note"), doubtful);
+    if (doubtful)
+        QVERIFY2(answer.value("note").toString().contains("a photo taken closer"),
+                 qPrintable(answer.value("note").toString()));
 }
 
 // Cards whose ridges lie farther apart than most are searched as photos, and read at a
