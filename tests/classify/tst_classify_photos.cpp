@@ -276,11 +276,12 @@ void PhotosTest::smallFrameAsksForACloserPhoto_data()
 {
     QTest::addColumn<QString>("print");
     QTest::addColumn<unsigned>("seed");
-    // Today the first of each print's frames is doubtful, the second answered.
+    // Today the first of each print's frames is doubtful, the second answered; their ridges lie
+    // 4.7 to 6.9 pixels apart.
     QTest::newRow("whorl 1") << "s0024803.png" << 1u;
     QTest::newRow("whorl 2") << "s0024803.png" << 2u;
-    QTest::newRow("loop 1") << "s0026969.png" << 1u;
-    QTest::newRow("loop 3") << "s0026969.png" << 3u;
+    QTest::newRow("loop 4") << "s0026969.png" << 4u;
+    QTest::newRow("loop 5") << "s0026969.png" << 5u;
 }
 
 void PhotosTest::smallFrameAsksForACloserPhoto()
