@@ -75,7 +75,8 @@ FingerWindow::FingerWindow(QWidget *parent)
         m_slots[std::size_t(finger)] = slot;
         slotRow->addWidget(slot, 1);
         connect(slot, &SlotWidget::changed, this, &FingerWindow::codeChanged);
-        connect(slot, &SlotWidget::filesDropped, this, &FingerWindow::fillEmptySlots);
+        connect(slot, &SlotWidget::filesGiven, this,
+                [this, slot](const QStringList &paths) { fillFrom(slot, paths); });
     }
 
     auto *codeCaption = new QLabel(QStringLiteral("指纹代码："), this);
@@ -126,6 +127,22 @@ void FingerWindow::fillEmptySlots(const QStringList &paths)
             return;
         if (slot->isEmpty())
             slot->loadFile(*path++);
+    }
+}
+
+void FingerWindow::fillFrom(SlotWidget *first, const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    first->loadFile(paths.first());
+    auto path = paths.begin() + 1;
+    bool after = false;
+    for (SlotWidget *slot : m_slots) {
+        if (path == paths.end())
+            return;
+        if (after && slot->isEmpty())
+            slot->loadFile(*path++);
+        after = after || slot == first;
     }
 }
 

@@ -33,6 +33,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Files given to one slot: the first goes into it, the rest into the empty slots after
+    // it, in order; those left over are left out.
+    void fillFrom(SlotWidget *first, const QStringList &paths);
     void paste();
     void handChanged();
     void codeChanged();

@@ -80,7 +80,7 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
             for (const QUrl &url : urls)
                 if (url.isLocalFile())
                     paths << url.toLocalFile();
-            emit filesDropped(paths);
+            emit filesGiven(paths);
             return;
         }
         loadMime(data);
@@ -132,12 +132,18 @@ bool SlotWidget::loadMime(const QMimeData *data)
     return false;
 }
 
+// Five photos are often chosen at once: the first is this finger's, the rest go on to the
+// next fingers.
 void SlotWidget::openDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("选择%1%2的照片").arg(m_hand, m_finger), QString(), pictureFilter());
-    if (!path.isEmpty())
-        loadFile(path);
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this,
+        QStringLiteral("选择%1%2的照片（可多选，其余依次放入后面的手指）").arg(m_hand, m_finger),
+        QString(), pictureFilter());
+    if (paths.size() == 1)
+        loadFile(paths.first());
+    else if (paths.size() > 1)
+        emit filesGiven(paths);
 }
 
 void SlotWidget::turn(int quarterTurns)

@@ -37,7 +37,8 @@ public:
 
 signals:
     void changed();
-    void filesDropped(const QStringList &paths);
+    // Several files dropped on the slot or chosen in its dialog, for it and the slots after.
+    void filesGiven(const QStringList &paths);
 
 private:
     void openDialog();

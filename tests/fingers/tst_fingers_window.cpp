@@ -14,11 +14,14 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace fingers;
@@ -313,6 +316,66 @@ private slots:
         for (int finger : {0, 2, 3})
             QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件不存在"));
         QVERIFY(window.slot(4)->isEmpty());
+    }
+
+    // Several files chosen in a slot's dialog, or dropped on the slot: the first is that
+    // finger's, the rest go on to the empty slots after it; a filled slot keeps its picture.
+    void severalFilesGivenToASlotGoOnFromIt_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("chosen in the dialog") << true;
+        QTest::newRow("dropped on the slot") << false;
+    }
+
+    void severalFilesGivenToASlotGoOnFromIt()
+    {
+        QFETCH(bool, dialog);
+        QTemporaryDir dir;
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            writeFile(dir.filePath(QString::fromLatin1(name)), "");
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.slot(3)->loadFile(dir.filePath(QStringLiteral("missing.png")));
+        auto *view = window.slot(1)->findChild<PictureView *>();
+        QVERIFY(view);
+        if (dialog) {
+            // The names are typed as a user types them: selectFile() leaves a file name line
+            // that holds the focus untouched.
+            bool chosen = false;
+            QTimer chooser;
+            connect(&chooser, &QTimer::timeout, [&] {
+                auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                auto *name =
+                    files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name)
+                    return;
+                files->setDirectory(dir.path());
+                name->setText(QStringLiteral("\"a.png\" \"b.png\" \"c.png\""));
+                QMetaObject::invokeMethod(files, "accept");
+                chosen = !files->isVisible();
+            });
+            chooser.start(20);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Return); // returns once the dialog has closed
+            chooser.stop();
+            QVERIFY(chosen);
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.png"))),
+                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.png"))),
+                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("c.png")))});
+            const QPoint middle = view->rect().center();
+            QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &enter);
+            QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &drop);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QVERIFY(window.slot(0)->isEmpty());
+        for (int finger : {1, 2, 4})
+            QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件是空的"));
+        QCOMPARE(window.slot(3)->state().advice(), QStringLiteral("文件不存在"));
     }
 
     // Ctrl+V puts the clipboard's image into the first empty slot.
