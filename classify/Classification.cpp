@@ -7,8 +7,6 @@
 
 #include <opencv2/core/utils/logger.hpp>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -56,7 +54,7 @@ std::optional<std::string> analyse(Classification &result)
         result.note = tr("the fingertip is small in the photo, its ridges about {1} pixels "
                          "apart: a photo taken closer, the fingertip filling half the frame or "
                          "more, may be read",
-                         {std::to_string(std::max(1L, std::lround(analysis.ridgePeriod)))});
+                         {std::to_string(ridgePixels(analysis.ridgePeriod))});
     return std::nullopt;
 }
 

@@ -3,6 +3,9 @@
 // program and the recognition window then both ask for a photo taken closer. Free of OpenCV,
 // so the window's slot state can use it.
 
+#include <algorithm>
+#include <cmath>
+
 namespace classify {
 
 // In photo-like frames of the labelled prints, about half the whorls and loops whose ridges
@@ -14,6 +17,12 @@ inline constexpr double CloserPhotoBelowRidgePeriod = 8.0;
 inline bool tooSmallInFrame(double ridgePeriod)
 {
     return ridgePeriod > 0 && ridgePeriod < CloserPhotoBelowRidgePeriod;
+}
+
+// The ridge spacing as the request for a closer photo names it: whole pixels, at least one.
+inline long ridgePixels(double ridgePeriod)
+{
+    return std::max(1L, std::lround(ridgePeriod));
 }
 
 } // namespace classify

@@ -92,7 +92,7 @@ QString SlotState::advice() const
         return QStringLiteral(
                    "指尖在照片里太小，纹线只隔约 %1 个像素：请移近重拍，"
                    "让指尖占画面一半以上。也可用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。")
-            .arg(qMax(1, qRound(m_finding.ridgePeriod)));
+            .arg(classify::ridgePixels(m_finding.ridgePeriod));
     return QStringLiteral("请用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。"
                           "图中找到 %1 个三角（蓝色）、%2 个中心（红色）。"
                           "判断后点“定为斗”或“定为簸箕”。")
