@@ -76,7 +76,7 @@ FingerWindow::FingerWindow(QWidget *parent)
         slotRow->addWidget(slot, 1);
         connect(slot, &SlotWidget::changed, this, &FingerWindow::codeChanged);
         connect(slot, &SlotWidget::filesGiven, this,
-                [this, slot](const QStringList &paths) { fillFrom(slot, paths); });
+                [this, finger](const QStringList &paths) { fillFrom(finger, paths); });
     }
 
     auto *codeCaption = new QLabel(QStringLiteral("指纹代码："), this);
@@ -119,31 +119,20 @@ QString FingerWindow::code() const
     return handCode(hand);
 }
 
-void FingerWindow::fillEmptySlots(const QStringList &paths)
+void FingerWindow::fillEmptySlots(const QStringList &paths, int from)
 {
     auto path = paths.begin();
-    for (SlotWidget *slot : m_slots) {
-        if (path == paths.end())
-            return;
-        if (slot->isEmpty())
-            slot->loadFile(*path++);
-    }
+    for (int finger = from; finger < FingerCount && path != paths.end(); ++finger)
+        if (slot(finger)->isEmpty())
+            slot(finger)->loadFile(*path++);
 }
 
-void FingerWindow::fillFrom(SlotWidget *first, const QStringList &paths)
+void FingerWindow::fillFrom(int finger, const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    first->loadFile(paths.first());
-    auto path = paths.begin() + 1;
-    bool after = false;
-    for (SlotWidget *slot : m_slots) {
-        if (path == paths.end())
-            return;
-        if (after && slot->isEmpty())
-            slot->loadFile(*path++);
-        after = after || slot == first;
-    }
+    slot(finger)->loadFile(paths.first());
+    fillEmptySlots(paths.mid(1), finger + 1);
 }
 
 void FingerWindow::dragEnterEvent(QDragEnterEvent *event)

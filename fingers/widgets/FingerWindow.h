@@ -23,8 +23,9 @@ class FingerWindow : public QMainWindow {
 public:
     explicit FingerWindow(QWidget *parent = nullptr);
 
-    // Fills the empty slots with `paths` in order, thumb first; the rest are left out.
-    void fillEmptySlots(const QStringList &paths);
+    // Fills the empty slots from finger `from` on (the thumb is 0) with `paths` in order; the
+    // rest are left out.
+    void fillEmptySlots(const QStringList &paths, int from = 0);
     SlotWidget *slot(int finger) const { return m_slots[std::size_t(finger)]; }
     QString code() const;
 
@@ -33,9 +34,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Files given to one slot: the first goes into it, the rest into the empty slots after
-    // it, in order; those left over are left out.
-    void fillFrom(SlotWidget *first, const QStringList &paths);
+    // Files given to one finger's slot: the first goes into it, the rest into the empty slots
+    // after it.
+    void fillFrom(int finger, const QStringList &paths);
     void paste();
     void handChanged();
     void codeChanged();
