@@ -50,11 +50,19 @@ std::optional<std::string> analyse(Classification &result)
     if (analysis.foreground.empty() || cv::countNonZero(analysis.foreground) == 0)
         result.note = tr("no fingerprint found in the picture");
     else if ((analysis.pattern == Pattern::Unsure || analysis.pattern == Pattern::Arch) &&
-             tooSmallInFrame(analysis.ridgePeriod))
-        result.note = tr("the fingertip is small in the photo, its ridges about {1} pixels "
-                         "apart: a photo taken closer, the fingertip filling half the frame or "
-                         "more, may be read",
-                         {std::to_string(ridgePixels(analysis.ridgePeriod))});
+             tooSmallInFrame(analysis.ridgePeriod)) {
+        const std::string pixels = std::to_string(ridgePixels(analysis.ridgePeriod));
+        // A grey picture no larger than a card may as well be a scan at a low resolution.
+        result.note = result.photo
+                          ? tr("the fingertip is small in the photo, its ridges about {1} pixels "
+                               "apart: a photo taken closer, the fingertip filling half the "
+                               "frame or more, may be read",
+                               {pixels})
+                          : tr("the print is small in the picture, its ridges about {1} pixels "
+                               "apart: a scan at 500 dpi or more, or a photo taken closer, may "
+                               "be read",
+                               {pixels});
+    }
     return std::nullopt;
 }
 

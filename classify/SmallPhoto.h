@@ -1,7 +1,8 @@
 #pragma once
 // When a photo's fingertip is too small in the frame to be read well: the classifier's
-// program and the recognition window then both ask for a photo taken closer. Free of OpenCV,
-// so the window's slot state can use it.
+// program and the recognition window then both ask for a photo taken closer, or, for a grey
+// picture that may be a scan, a scan at a higher resolution. Free of OpenCV, so the window's
+// slot state can use it.
 
 #include <algorithm>
 #include <cmath>

@@ -141,6 +141,7 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.finding.cores = int(analysis.cores.size());
         result.finding.deltas = int(analysis.deltas.size());
         result.finding.ridgePeriod = analysis.ridgePeriod;
+        result.finding.mayBeScan = !result.photo;
         result.finding.printFound =
             !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
         result.overlay = shownOverlay(part, analysis);

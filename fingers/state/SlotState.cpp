@@ -89,10 +89,13 @@ QString SlotState::advice() const
     // The plea for a closer photo leaves room for only the rule itself beside it: the slot
     // has five lines for its advice.
     if (classify::tooSmallInFrame(m_finding.ridgePeriod))
-        return QStringLiteral(
-                   "指尖在照片里太小，纹线只隔约 %1 个像素：请移近重拍，"
-                   "让指尖占画面一半以上。也可用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。")
-            .arg(classify::ridgePixels(m_finding.ridgePeriod));
+        return (m_finding.mayBeScan
+                    ? QStringLiteral("指纹在图片里太小，纹线只隔约 %1 个像素：请用 500 dpi "
+                                     "以上重新扫描，或移近重拍。")
+                    : QStringLiteral("指尖在照片里太小，纹线只隔约 %1 个像素：请移近重拍，"
+                                     "让指尖占画面一半以上。"))
+                   .arg(classify::ridgePixels(m_finding.ridgePeriod)) +
+               QStringLiteral("也可用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。");
     return QStringLiteral("请用眼睛判断：簸箕有 1 个三角，斗有 2 个，弓形纹没有。"
                           "图中找到 %1 个三角（蓝色）、%2 个中心（红色）。"
                           "判断后点“定为斗”或“定为簸箕”。")

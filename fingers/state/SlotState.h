@@ -21,6 +21,9 @@ struct Finding {
     int deltas = 0;
     bool printFound = true;
     double ridgePeriod = 0; // a photo's ridge spacing in its pixels; 0 for a card
+    // A grey picture no larger than a card: a low-resolution scan, perhaps, when its ridges
+    // lie close together.
+    bool mayBeScan = false;
 };
 
 class SlotState {

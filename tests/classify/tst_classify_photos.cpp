@@ -94,6 +94,8 @@ private slots:
     void smallPhotoIsSearchedAsAPhoto();
     void smallFrameAsksForACloserPhoto_data();
     void smallFrameAsksForACloserPhoto();
+    void lowResolutionScanAsksForAFinerScan_data();
+    void lowResolutionScanAsksForAFinerScan();
     void unsureCallIsUnderTheThreshold_data();
     void unsureCallIsUnderTheThreshold();
     void pictureWithoutPrintSaysSo_data();
@@ -303,9 +305,37 @@ void PhotosTest::smallFrameAsksForACloserPhoto()
     const QString call = answer.value("class").toString();
     const bool doubtful = call == "unsure" || call == "arch";
     QCOMPARE(answer.contains("note"), doubtful);
+    const QString note = answer.value("note").toString();
     if (doubtful)
-        QVERIFY2(answer.value("note").toString().contains("a photo taken closer"),
-                 qPrintable(answer.value("note").toString()));
+        QVERIFY2(note.contains("a photo taken closer") && !note.contains("scan"), qPrintable(note));
+}
+
+// A card scanned at half the usual resolution is grey and no larger than a card: its note,
+// when it is doubtful, asks for a finer scan as well as a closer photo.
+void PhotosTest::lowResolutionScanAsksForAFinerScan_data()
+{
+    QTest::addColumn<QString>("print");
+    // Both doubtful today at 250 dpi, their ridges 5 to 6 pixels apart.
+    for (const char *print : {"s0024387.png", "s0024393.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::lowResolutionScanAsksForAFinerScan()
+{
+    QFETCH(QString, print);
+    cv::Mat scan;
+    cv::resize(loadPrint(print), scan, {}, 0.5, 0.5, cv::INTER_AREA);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("scan.png");
+    QVERIFY(cv::imwrite(file.toStdString(), scan));
+    const ClassifierRun run = runClassifier({"--json", file});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject answer = run.jsonLines().value(0);
+    const QString call = answer.value("class").toString();
+    if (call != "unsure" && call != "arch")
+        QSKIP("the network names this scan now");
+    const QString note = answer.value("note").toString();
+    QVERIFY2(note.contains("a scan at 500 dpi or more"), run.out.constData());
 }
 
 // Cards whose ridges lie farther apart than most are searched as photos, and read at a

@@ -104,29 +104,37 @@ private slots:
     }
 
     // A doubtful photo whose ridges lie only a few pixels apart asks for a closer photo
-    // before the advice to judge by eye; a sure call, or a larger photo, does not.
+    // before the advice to judge by eye, and a grey one that may be a scan for a finer scan
+    // as well; a sure call, or a larger photo, does not.
     void closerPhotoAskedForWhenRidgesAreSmall_data()
     {
         QTest::addColumn<Call>("call");
         QTest::addColumn<double>("ridgePeriod");
-        QTest::addColumn<bool>("asksCloser");
-        QTest::newRow("unsure, small photo") << Call::Unsure << 5.4 << true;
-        QTest::newRow("arch, small photo") << Call::Arch << 7.9 << true;
-        QTest::newRow("unsure, large photo") << Call::Unsure << 8.0 << false;
-        QTest::newRow("unsure, card") << Call::Unsure << 0.0 << false;
-        QTest::newRow("loop, small photo") << Call::Loop << 5.4 << false;
+        QTest::addColumn<bool>("mayBeScan");
+        QTest::addColumn<QString>("asked");
+        const QString closer = QStringLiteral("请移近重拍");
+        const QString finerScan = QStringLiteral("请用 500 dpi 以上重新扫描");
+        QTest::newRow("unsure, small photo") << Call::Unsure << 5.4 << false << closer;
+        QTest::newRow("arch, small photo") << Call::Arch << 7.9 << false << closer;
+        QTest::newRow("unsure, small grey picture") << Call::Unsure << 4.6 << true << finerScan;
+        QTest::newRow("unsure, large photo") << Call::Unsure << 8.0 << false << QString();
+        QTest::newRow("unsure, card") << Call::Unsure << 0.0 << true << QString();
+        QTest::newRow("loop, small photo") << Call::Loop << 5.4 << false << QString();
     }
 
     void closerPhotoAskedForWhenRidgesAreSmall()
     {
         QFETCH(Call, call);
         QFETCH(double, ridgePeriod);
-        QFETCH(bool, asksCloser);
+        QFETCH(bool, mayBeScan);
+        QFETCH(QString, asked);
         SlotState slot;
-        slot.finish(slot.startWork(true), {call, 0.6, 1, 1, true, ridgePeriod});
+        slot.finish(slot.startWork(true), {call, 0.6, 1, 1, true, ridgePeriod, mayBeScan});
         const QString advice = slot.advice();
-        QCOMPARE(advice.contains(QStringLiteral("请移近重拍")), asksCloser);
-        if (asksCloser) {
+        QVERIFY2(asked.isEmpty() ? !advice.contains(QStringLiteral("个像素"))
+                                 : advice.contains(asked),
+                 qPrintable(advice));
+        if (!asked.isEmpty()) {
             QVERIFY2(advice.contains(QStringLiteral("约 %1 个像素").arg(qRound(ridgePeriod))),
                      qPrintable(advice));
             QVERIFY(advice.contains(QStringLiteral("用眼睛判断")));
