@@ -17,12 +17,18 @@ const cv::Scalar FieldColour(0, 190, 255);  // amber
 const cv::Scalar CoreColour(40, 40, 230);   // red
 const cv::Scalar DeltaColour(230, 120, 20); // blue
 
+// Strip by strip, so that a picture of 100 megapixels needs no second copy of its size.
 void dimOutside(cv::Mat &picture, const cv::Mat &foreground)
 {
-    cv::Mat outside;
-    cv::bitwise_not(foreground, outside);
-    cv::Mat dimmed = picture * 0.45;
-    dimmed.copyTo(picture, outside);
+    constexpr int kStripRows = 256;
+    cv::Mat outside, dimmed;
+    for (int top = 0; top < picture.rows; top += kStripRows) {
+        const cv::Range rows(top, std::min(picture.rows, top + kStripRows));
+        cv::Mat strip = picture.rowRange(rows);
+        cv::bitwise_not(foreground.rowRange(rows), outside);
+        strip.convertTo(dimmed, -1, 0.45);
+        dimmed.copyTo(strip, outside);
+    }
 }
 
 void drawArea(cv::Mat &picture, const cv::Mat &foreground, int thickness)

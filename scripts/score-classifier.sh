@@ -8,12 +8,15 @@
 # and right, and the median CPU seconds per print, decoding included. The network saw these
 # prints in training, so the program's figures are above the cross-validated ones; exits 1
 # when they fall below a line just under those (a program that no longer computes the field
-# as the trainer did would), 77 when there are no labelled prints to score.
-# Usage: scripts/score-classifier.sh [FINGERPRINT_DIR] [PROGRAM]
+# as the trainer did would), 77 when there are no labelled prints to score. Given the photo
+# renderer, it also prints the CPU seconds per 12-megapixel photo-like picture
+# (scripts/photo-timing.sh), a figure and never a line to pass.
+# Usage: scripts/score-classifier.sh [FINGERPRINT_DIR] [PROGRAM] [RENDERER]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prints=${1:-$root/../shared/fingerprints}
 program=${2:-$root/build/tessaryn-classify}
+renderer=${3:-}
 figures=$root/classify/train/figures.py
 line_right=0.975    # just under the cross-validated 98.0% and 91.4%: see the README
 line_answered=0.90
@@ -49,4 +52,13 @@ echo
 echo "tessaryn-classify on the ${#files[@]} prints of the people of $prints:"
 # The program exits 1 when a file could not be read; such a file is scored as unsure.
 results=$("$program" --json "${files[@]}") || [ $? -eq 1 ]
-python3 "$figures" program --line "$line_right" "$line_answered" "${tables[@]}" <<<"$results"
+scored=0
+python3 "$figures" program --line "$line_right" "$line_answered" "${tables[@]}" <<<"$results" ||
+    scored=$?
+
+if [ -n "$renderer" ]; then
+    echo
+    echo "tessaryn-classify on 12-megapixel photo-like pictures of the first prints of $prints:"
+    "$root/scripts/photo-timing.sh" "$prints" "$program" "$renderer"
+fi
+exit "$scored"
