@@ -16,4 +16,3 @@ fi
 cmake --build "$build" --target tessaryn-classify classify_render_photos >/dev/null
 exec "$root/scripts/photo-timing.sh" "$prints" "$build/tessaryn-classify" \
     "$build/classify/train/classify_render_photos" "$count"
-

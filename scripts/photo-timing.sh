@@ -26,8 +26,7 @@ done
 for kind in fingertip phone; do
     flag=()
     [ "$kind" = phone ] && flag=(--phone)
-    "$renderer" "${flag[@]}" --count 1 --megapixels 12 \
-        "$work/prints" "$work/$kind" >/dev/null
+    "$renderer" "${flag[@]}" --count 1 --megapixels 12 "$work/prints" "$work/$kind" >/dev/null
     files=()
     while IFS=$'\t' read -r file _; do
         files+=("$work/$kind/$file")
