@@ -36,5 +36,6 @@ print("peak %.0f MiB, %.2f s CPU" % (use.ru_maxrss / 1024, use.ru_utime + use.ru
 EOF
 }
 echo "$first as a photo-like picture of 99.9 megapixels:"
-echo "  without --overlay: $(measure "$build/tessaryn-classify" --json "$picture")"
-echo "  with --overlay:    $(measure "$build/tessaryn-classify" --json --overlay "$work/overlay" "$picture")"
+program=$build/tessaryn-classify
+echo "  without --overlay: $(measure "$program" --json "$picture")"
+echo "  with --overlay:    $(measure "$program" --json --overlay "$work/overlay" "$picture")"
