@@ -1,6 +1,7 @@
 #include "Fingertip.h"
 
 #include "Crease.h"
+#include "FingerOutline.h"
 #include "Quantile.h"
 #include "Regions.h"
 #include "RidgeBlocks.h"
@@ -65,11 +66,11 @@ cv::Mat convexHull(const cv::Mat &region)
     return filled;
 }
 
-// Which way along `along` (+1 or -1) the region's tip points, 0 when it cannot tell. A finger
-// runs off the frame at the hand's end: the tip is the end farther from the frame's edge or,
-// when both ends come near it, the end that does not touch it; in a frame that holds the
-// whole finger, or crosses it, the tip is the end that narrows.
-int tipSide(const cv::Mat &region, cv::Point2d centre, cv::Point2d along)
+// Which way along `along` (+1 or -1) the region's tip points, from the region alone, 0 when it
+// cannot tell: the tip is the end farther from the frame's edge or, when both ends come near
+// it, the end that does not touch it; in a frame that holds the whole finger, or crosses it,
+// the tip is the end that narrows.
+int regionTipSide(const cv::Mat &region, cv::Point2d centre, cv::Point2d along)
 {
     cv::Point2d first = centre, last = centre;
     double low = 0, high = 0;
@@ -105,9 +106,22 @@ int tipSide(const cv::Mat &region, cv::Point2d centre, cv::Point2d along)
     return 0;
 }
 
-// How far to turn the region so that its tip points up; 0 when the region is round, its tip
-// cannot be told from its other end, or it already points roughly up.
-double tipUpTurn(const cv::Mat &region)
+// How far the region's blocks reach from the axis through `centre` along `along`, in blocks.
+double halfWidth(const cv::Mat &region, cv::Point2d centre, cv::Point2d along)
+{
+    const cv::Point2d across(-along.y, along.x);
+    double widest = 0;
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x)
+            if (region.at<uchar>(y, x))
+                widest = std::max(widest, std::abs((cv::Point2d(x, y) - centre).dot(across)));
+    return widest + 0.5;
+}
+
+// How far to turn the region of `picture`'s blocks so that its tip points up; 0 when the
+// region is round, its tip cannot be told from its other end, or it already points roughly
+// up. The finger's outline tells the tip best; the region's own shape is the fallback.
+double tipUpTurn(const cv::Mat &region, const cv::Mat &picture)
 {
     const cv::Moments m = cv::moments(region, true);
     if (m.m00 <= 0)
@@ -118,7 +132,11 @@ double tipUpTurn(const cv::Mat &region)
         return 0;
     const double axis = 0.5 * std::atan2(2 * m.mu11, m.mu20 - m.mu02);
     const cv::Point2d along(std::cos(axis), std::sin(axis));
-    const int side = tipSide(region, {m.m10 / m.m00, m.m01 / m.m00}, along);
+    const cv::Point2d centre(m.m10 / m.m00, m.m01 / m.m00);
+    int side = outlineTipSide(picture, (centre + cv::Point2d(0.5, 0.5)) * kRidgeBlock, along,
+                              halfWidth(region, centre, along) * kRidgeBlock);
+    if (side == 0)
+        side = regionTipSide(region, centre, along);
     if (side == 0)
         return 0;
     const cv::Point2d tip = side * along;
@@ -232,7 +250,7 @@ Fingertip findFingertip(const cv::Mat &grey, bool knownPhoto)
         return tip;
     }
     tip.photo = true;
-    tip.turn = tipUpTurn(region);
+    tip.turn = tipUpTurn(region, small);
     cutView(grey, convexHull(region), measured, tip);
     return tip;
 }

@@ -4,8 +4,8 @@
 // pointing any way; what tells the fingertip from its surroundings is that it shows ridges,
 // so the picture is measured block by block for a clear ridge period and the largest ridged
 // region is taken. Its ridge spacing is read from its own inner blocks, not from the whole
-// picture, and sets the scale; when the region runs off the frame at one end, as a finger
-// does at the hand's end, the view is turned tip up as on a card. A picture with no ridged
+// picture, and sets the scale; the view is turned tip up as on a card, the tip told from the
+// hand's end by where the finger's outline runs off the frame. A picture with no ridged
 // region holds no print. A card (a grey picture near the working ridge spacing, no larger
 // than a scan) is analysed as RidgeScale brings it, as before.
 

@@ -1,7 +1,9 @@
 // The classifier's parts that need no labelled prints: singular points on made-up
-// orientation fields, and the pattern network's file, whose SHA-256 must be the one the
-// build expects, checked with a hash of our own that must agree with Qt's.
+// orientation fields, the way a made-up finger points, and the pattern network's file,
+// whose SHA-256 must be the one the build expects, checked with a hash of our own that must
+// agree with Qt's.
 
+#include "FingerOutline.h"
 #include "PatternModel.h"
 #include "Sha256.h"
 #include "SingularPoints.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 
@@ -34,6 +38,21 @@ cv::Mat field(const std::vector<std::pair<cv::Point2f, double>> &turning)
     return angle;
 }
 
+// A light finger on a dark backdrop, 240 pixels wide down the middle of a 640 x 800 frame,
+// from a rounded end at row `top` to one at row `bottom`; an end past the frame's edge runs
+// off it.
+cv::Mat finger(int top, int bottom)
+{
+    constexpr int kHalfWidth = 120, kCap = 130;
+    cv::Mat picture(800, 640, CV_8U, cv::Scalar(40));
+    for (const int end : {top + kCap, bottom - kCap})
+        cv::ellipse(picture, {320, end}, {kHalfWidth, kCap}, 0, 0, 360, 180, cv::FILLED);
+    cv::rectangle(picture, cv::Point(320 - kHalfWidth, top + kCap),
+                  cv::Point(320 + kHalfWidth, bottom - kCap), 180, cv::FILLED);
+    cv::GaussianBlur(picture, picture, {}, 2);
+    return picture;
+}
+
 QByteArray modelBytes()
 {
     QFile file(QString::fromStdString(classify::bundledModelPath().string()));
@@ -54,6 +73,8 @@ class ModelTest : public QObject {
 private slots:
     void singularPoints_data();
     void singularPoints();
+    void fingerPointsAwayFromTheFramesEdge_data();
+    void fingerPointsAwayFromTheFramesEdge();
     void ownHashAgreesWithQt_data();
     void ownHashAgreesWithQt();
     void modelFileIsTheExpectedOne();
@@ -94,6 +115,27 @@ void ModelTest::singularPoints()
         QVERIFY(near(points.cores, {20.3f, 12.3f}));
         QVERIFY(near(points.deltas, {26.3f, 28.3f}));
     }
+}
+
+// Asked along the frame's downward axis: +1 tip down, -1 tip up, 0 cannot tell.
+void ModelTest::fingerPointsAwayFromTheFramesEdge_data()
+{
+    QTest::addColumn<cv::Mat>("picture");
+    QTest::addColumn<int>("side");
+    QTest::newRow("tip up, off the bottom") << finger(150, 1100) << -1;
+    QTest::newRow("tip down, off the top") << finger(-300, 650) << 1;
+    // A print enlarged this far reaches the top while ending well above the bottom, which
+    // once turned such photos tip down.
+    QTest::newRow("tip touching the top edge") << finger(2, 1100) << -1;
+    QTest::newRow("across the whole frame") << finger(-300, 1100) << 0;
+    QTest::newRow("the whole finger in the frame") << finger(100, 700) << 0;
+}
+
+void ModelTest::fingerPointsAwayFromTheFramesEdge()
+{
+    QFETCH(cv::Mat, picture);
+    QFETCH(int, side);
+    QCOMPARE(classify::outlineTipSide(picture, {320, 400}, {0, 1}, 120), side);
 }
 
 // Lengths round the 64-byte block and its 56-byte padding edge, where a hash goes wrong.

@@ -87,6 +87,8 @@ private slots:
     void renderedPhotoKeepsItsCall();
     void fingertipIsFoundWhereItWasPut_data();
     void fingertipIsFoundWhereItWasPut();
+    void viewIsTurnedTipUp_data();
+    void viewIsTurnedTipUp();
     void enlargedTurnedCardKeepsItsCall_data();
     void enlargedTurnedCardKeepsItsCall();
     void cardIsTakenAsItIs();
@@ -270,6 +272,34 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     // The view comes back onto the picture: its centre lies on the finger.
     const cv::Point2f centre = tip.toInput({tip.view.cols / 2.0f, tip.view.rows / 2.0f});
     QVERIFY(cv::Rect({}, photo.printArea.size()).contains(centre));
+}
+
+// Photos whose print reaches nearer one edge of the frame at the tip than at the hand's end,
+// or narrows toward the hand: once each of these was turned tip down.
+void PhotosTest::viewIsTurnedTipUp_data()
+{
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("loop, phone style") << "s0026969.png" << true << 5u;
+    QTest::newRow("other loop, phone style") << "s0025181.png" << true << 5u;
+    QTest::newRow("whorl, phone style") << "s0025145.png" << true << 1u;
+    QTest::newRow("whorl, fingertip") << "s0024803.png" << false << 4u;
+    QTest::newRow("other whorl, fingertip") << "s0025145.png" << false << 4u;
+}
+
+void PhotosTest::viewIsTurnedTipUp()
+{
+    QFETCH(QString, print);
+    QFETCH(bool, phone);
+    QFETCH(unsigned, seed);
+    const render::PhotoStyle photoStyle = style(phone, seed);
+    const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
+    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture()));
+    QVERIFY(tip.photo);
+    // Turns of up to 30 degrees are left to the analysis.
+    const double off = std::remainder(tip.turn * 180 / CV_PI - photoStyle.turn, 360);
+    QVERIFY2(std::abs(off) < 45, qPrintable(QString("%1 degrees from tip up").arg(off)));
 }
 
 // A small camera frame: the classifier's answer comes with a note asking for a closer photo
