@@ -4,7 +4,7 @@
 # the cross-validated calls (classify/train/cross-validated.tsv, and -photos.tsv for the
 # photo-like pictures); prints the cross-validated figures it chose the threshold by. It
 # trains on the cards and on two photo-like pictures rendered from each of them. Seeded: a
-# rerun writes the same files. 25 to 29 minutes on an otherwise idle two-core machine, as
+# rerun writes the same files. 18 to 29 minutes on an otherwise idle two-core machine, as
 # fast as it is that day; the time is printed at the end. Needs python3-torch and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
