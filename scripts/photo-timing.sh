@@ -2,8 +2,10 @@
 # Renders 12-megapixel photo-like pictures of the first COUNT labelled prints, the fingertip
 # filling a fifth to a half of the frame (fingertip photos, then phone-style pictures), runs
 # tessaryn-classify on them and prints the median and slowest CPU seconds per picture,
-# decoding included, with how many keep their print's class. It prints figures and asserts
-# nothing; scripts/bench-photo.sh and scripts/score-classifier.sh both call it.
+# decoding included, with how many of their whorls and loops are answered (called whorl or
+# loop, as the score's figures count it: an arch is no answer for them) and how many of
+# those rightly. It prints figures and asserts nothing; scripts/bench-photo.sh and
+# scripts/score-classifier.sh both call it.
 # Usage: scripts/photo-timing.sh FINGERPRINT_DIR PROGRAM RENDERER [COUNT]
 set -euo pipefail
 if [ $# -lt 3 ] || [ $# -gt 4 ]; then
@@ -44,7 +46,7 @@ for kind in fingertip phone; do
         want = label[file] == "W" ? "whorl" : (label[file] == "L" || label[file] == "R") ? "loop" : "arch"
         if (want == "arch") next
         pairs++
-        if (class != "unsure") { answered++; if (class == want) right++ }
+        if (class == "whorl" || class == "loop") { answered++; if (class == want) right++ }
     }
     END { printf "whorls and loops answered %d of %d, right %d", answered, pairs, right }
     ' "$work/$kind/labels.tsv" "$work/$kind.json")
