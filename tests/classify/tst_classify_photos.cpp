@@ -44,6 +44,22 @@ cv::Mat grey(const cv::Mat &colour)
     return grey;
 }
 
+// A photo rendered from a labelled print, and the fingertip the finder takes from it.
+struct FoundFingertip {
+    render::PhotoStyle style;
+    render::RenderedPhoto photo;
+    classify::Fingertip tip;
+};
+
+FoundFingertip findRenderedFingertip(const QString &print, bool phone, unsigned seed)
+{
+    FoundFingertip found;
+    found.style = style(phone, seed);
+    found.photo = render::renderPhoto(loadPrint(print), found.style);
+    found.tip = classify::findFingertip(grey(found.photo.picture()));
+    return found;
+}
+
 // Clouds: the same random field summed at halving sizes, like a plasma fractal.
 cv::Mat cloudPicture()
 {
@@ -254,9 +270,7 @@ void PhotosTest::fingertipIsFoundWhereItWasPut()
     QFETCH(QString, print);
     QFETCH(bool, phone);
     QFETCH(unsigned, seed);
-    const render::PhotoStyle photoStyle = style(phone, seed);
-    const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
-    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture()));
+    const auto [photoStyle, photo, tip] = findRenderedFingertip(print, phone, seed);
     QVERIFY(tip.found);
     QVERIFY(tip.photo);
     const double inside = cv::countNonZero(photo.printArea(tip.region));
@@ -293,9 +307,7 @@ void PhotosTest::viewIsTurnedTipUp()
     QFETCH(QString, print);
     QFETCH(bool, phone);
     QFETCH(unsigned, seed);
-    const render::PhotoStyle photoStyle = style(phone, seed);
-    const render::RenderedPhoto photo = render::renderPhoto(loadPrint(print), photoStyle);
-    const classify::Fingertip tip = classify::findFingertip(grey(photo.picture()));
+    const auto [photoStyle, photo, tip] = findRenderedFingertip(print, phone, seed);
     QVERIFY(tip.photo);
     // Turns of up to 30 degrees are left to the analysis.
     const double off = std::remainder(tip.turn * 180 / CV_PI - photoStyle.turn, 360);
