@@ -82,7 +82,8 @@ int main(int argc, char **argv)
     }
     setUpOpenCv();
     try {
-        bundledModel();
+        for (const Network network : kNetworks)
+            bundledModel(network);
     } catch (const ModelUnavailable &e) {
         std::cerr << Program << ": " << e.what() << std::endl;
         return 1;

@@ -27,17 +27,43 @@ std::vector<unsigned char> readFile(const std::filesystem::path &file)
     return bytes;
 }
 
-} // namespace
+struct Loaded {
+    std::unique_ptr<PatternModel> model;
+    std::string failure; // why there is no model
+};
 
-std::string expectedModelSha256()
+Loaded load(Network network)
 {
-    return TESSARYN_MODEL_SHA256;
+    try {
+        return {std::make_unique<PatternModel>(bundledModelPath(network), network), {}};
+    } catch (const ModelUnavailable &e) {
+        return {nullptr, e.what()};
+    }
 }
 
-PatternModel::PatternModel(const std::filesystem::path &file)
+} // namespace
+
+const char *modelFileName(Network network)
+{
+    return network == Network::Card ? "card-model.onnx" : "photo-model.onnx";
+}
+
+std::string expectedModelSha256(Network network)
+{
+    return network == Network::Card ? TESSARYN_CARD_MODEL_SHA256 : TESSARYN_PHOTO_MODEL_SHA256;
+}
+
+double confidenceThreshold(Network network)
+{
+    return network == Network::Card ? TESSARYN_CARD_MODEL_THRESHOLD
+                                    : TESSARYN_PHOTO_MODEL_THRESHOLD;
+}
+
+PatternModel::PatternModel(const std::filesystem::path &file, Network network)
+    : m_threshold(confidenceThreshold(network))
 {
     const std::vector<unsigned char> bytes = readFile(file);
-    if (sha256Hex(bytes) != expectedModelSha256())
+    if (sha256Hex(bytes) != expectedModelSha256(network))
         throw ModelUnavailable("the pattern model " + file.string() +
                                " is not the one this program was built with");
     try {
@@ -70,43 +96,41 @@ ModelCall PatternModel::call(const cv::Mat &field) const
             best.pattern = kClasses[c];
         }
     }
-    if (best.confidence < confidenceThreshold())
+    if (best.confidence < m_threshold)
         best.pattern = Pattern::Unsure;
     return best;
 }
 
-double confidenceThreshold()
+std::filesystem::path bundledModelPath(Network network)
 {
-    return TESSARYN_MODEL_THRESHOLD;
-}
-
-std::filesystem::path bundledModelPath()
-{
-    if (const char *chosen = std::getenv("TESSARYN_CLASSIFY_MODEL"); chosen && *chosen)
-        return chosen;
+    if (const char *chosen = std::getenv("TESSARYN_CLASSIFY_MODELS"); chosen && *chosen)
+        return std::filesystem::path(chosen) / modelFileName(network);
     std::error_code error;
     const std::filesystem::path programs =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    const std::filesystem::path installed = programs.parent_path() / kModelFolder / kModelFileName;
-    const std::filesystem::path built = programs / kModelFolder / kModelFileName;
-    return std::filesystem::exists(installed, error) || !std::filesystem::exists(built, error)
-               ? installed
-               : built;
+    const std::filesystem::path installed = programs.parent_path() / kModelFolder;
+    const std::filesystem::path built = programs / kModelFolder;
+    return (std::filesystem::exists(installed, error) || !std::filesystem::exists(built, error)
+                ? installed
+                : built) /
+           modelFileName(network);
 }
 
-const PatternModel &bundledModel()
+const PatternModel &bundledModel(Network network)
 {
-    // Loaded once; a failure is kept, so that every picture reports the same reason cheaply.
-    static const auto loaded = []() -> std::pair<std::unique_ptr<PatternModel>, std::string> {
-        try {
-            return {std::make_unique<PatternModel>(bundledModelPath()), std::string()};
-        } catch (const ModelUnavailable &e) {
-            return {nullptr, e.what()};
+    // Each loaded once, on first use; a failure is kept, so that every picture reports the
+    // same reason cheaply.
+    const Loaded &loaded = [network]() -> const Loaded & {
+        if (network == Network::Card) {
+            static const Loaded card = load(Network::Card);
+            return card;
         }
+        static const Loaded photo = load(Network::Photo);
+        return photo;
     }();
-    if (!loaded.first)
-        throw ModelUnavailable(loaded.second);
-    return *loaded.first;
+    if (!loaded.model)
+        throw ModelUnavailable(loaded.failure);
+    return *loaded.model;
 }
 
 } // namespace classify

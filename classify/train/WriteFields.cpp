@@ -1,6 +1,7 @@
 // Computes the pattern field of every labelled print, as the program does, for the network's
 // trainer: FOLDER/labels.tsv and FOLDER/more/labels.tsv (file, class W L R A T) in, and
-// OUT.tsv (file, class, person, whether a print was found) with OUT.f32 (the fields, float32,
+// OUT.tsv (file, class, person, whether a print was found, whether it was read as a photo,
+// which the program calls with the photo network) with OUT.f32 (the fields, float32,
 // kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
 
 #include "LargeBuffers.h"
@@ -47,14 +48,15 @@ int writeFolder(const std::string &folder, const std::string &prefix, std::ofstr
     while (labels >> file >> letter) {
         bool photo = false;
         const cv::Mat grey = readAsTheProgramDoes(folder + "/" + prefix + file, photo);
-        cv::Mat field = patternField(examinePicture(grey, photo).evidence);
+        const PictureEvidence seen = examinePicture(grey, photo);
+        cv::Mat field = patternField(seen.evidence);
         const bool found = !field.empty();
         if (!found) {
             const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};
             field = cv::Mat(4, shape, CV_32F, cv::Scalar(0));
         }
-        index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t' << found
-              << '\n';
+        index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t' << found << '\t'
+              << seen.tip.photo << '\n';
         fields.write(reinterpret_cast<const char *>(field.ptr<float>()),
                      static_cast<std::streamsize>(field.total() * sizeof(float)));
         ++count;
@@ -74,7 +76,7 @@ int main(int argc, char **argv)
     classify::train::keepLargeBuffers();
     const std::string out = argv[2];
     std::ofstream index(out + ".tsv"), fields(out + ".f32", std::ios::binary);
-    index << "file\tclass\tperson\tfound\n";
+    index << "file\tclass\tperson\tfound\tphoto\n";
     const int count =
         writeFolder(argv[1], "", index, fields) + writeFolder(argv[1], "more/", index, fields);
     if (count == 0 || !index || !fields) {

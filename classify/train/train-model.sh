@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Retrains the classifier's pattern network on the labelled prints and rewrites the committed
-# model (classify/core/model/: the ONNX graph, its SHA-256 and its confidence threshold) and
-# the cross-validated calls (classify/train/cross-validated.tsv, and -photos.tsv for the
-# photo-like pictures); prints the cross-validated figures it chose the threshold by. It
-# trains on the cards and on two photo-like pictures rendered from each of them. Seeded: a
-# rerun writes the same files. 18 to 29 minutes on an otherwise idle two-core machine, as
-# fast as it is that day; the time is printed at the end. Needs python3-torch and python3-onnx.
+# Retrains the classifier's pattern networks on the labelled prints and rewrites the committed
+# models (classify/core/model/: for the card and the photo network, the ONNX graph, its
+# SHA-256 and its confidence threshold) and the cross-validated calls
+# (classify/train/cross-validated.tsv, and -photos.tsv for the photo-like pictures); prints
+# the cross-validated figures it chose the thresholds by. The photo network learns the cards
+# and two photo-like pictures rendered from each of them, the card network the cards alone.
+# Seeded: a rerun writes the same files. 22 minutes on an otherwise idle two-core machine on
+# 2027-01-02, as fast as it is that day; the time is printed at the end. Needs python3-torch
+# and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,5 +60,7 @@ measured=$SECONDS
 /usr/bin/python3 "$root/classify/train/train_model.py" "$fields/labelled" "$model" \
     "$root/classify/train/cross-validated.tsv" "$fields/photos" \
     "$root/classify/train/cross-validated-photos.tsv"
-(cd "$model" && sha256sum pattern-model.onnx > pattern-model.onnx.sha256)
+for network in card-model photo-model; do
+    (cd "$model" && sha256sum $network.onnx >$network.onnx.sha256)
+done
 echo "train-model.sh: pictures rendered and measured in $((measured / 60)) min, all in $((SECONDS / 60)) min"

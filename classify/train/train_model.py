@@ -1,16 +1,16 @@
-"""Trains the pattern network on the fields of the labelled prints (written by classify_fields)
-and exports it for the program.
+"""Trains the pattern networks on the fields of the labelled prints (written by
+classify_fields) and exports them for the program.
 
 Five folds grouped by person (a person's fingers are never split between training and
 testing); each fold's network is trained on the other four with the field itself turned,
-scaled, shifted and mirrored. Every print is then called by the network that never saw it,
-averaged over the field and its mirror as the program does, and the confidence threshold
-under which a call is unsure is chosen for each fold on the other folds' calls alone, so
-the figures printed are those of prints the whole procedure never saw. The exported model
-is the five fold networks averaged, in one ONNX graph, with the threshold chosen on all folds.
-
-Photo-like pictures rendered from the prints, when given, are trained on with their
-prints' people and scored out of fold in the same way.
+scaled, shifted and mirrored. Two such sets are trained: the photo networks on the cards and
+on photo-like pictures rendered from them, the card networks on the cards alone. Every print
+and picture is then called by the set the program reads it with (the photo networks for
+whatever it takes for a photo), by the network of that set that never saw its person,
+averaged over the field and its mirror as the program does; the confidence threshold under
+which a call is unsure is chosen for each fold on the other folds' calls alone, so the
+figures printed are those of prints the whole procedure never saw. Each exported model is
+its five fold networks averaged, in one ONNX graph, with the threshold chosen on all folds.
 
 Usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV [PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]
 """
@@ -200,14 +200,15 @@ def without_identities(path):
 
 
 def load(prefix):
-    """The fields classify_fields wrote: (files, letters, people, found, fields)."""
+    """The fields classify_fields wrote: (files, letters, people, found, photo, fields)."""
     with open(prefix + ".tsv") as index:
         next(index)
         rows = [line.rstrip("\n").split("\t") for line in index]
     fields = torch.from_numpy(np.fromfile(prefix + ".f32", dtype=np.float32).reshape(
         len(rows), CHANNELS, ROWS, COLS).copy())
     return ([r[0] for r in rows], [r[1] for r in rows], [int(r[2]) for r in rows],
-            torch.tensor([r[3] == "1" for r in rows]), fields)
+            torch.tensor([r[3] == "1" for r in rows]), torch.tensor([r[4] == "1" for r in rows]),
+            fields)
 
 
 def confidences(probabilities):
@@ -221,21 +222,35 @@ def write_calls(path, files, letters, called, probabilities):
             out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
 
 
+def export(members, threshold, model_dir, name):
+    ensemble = Ensemble(members).eval()
+    path = os.path.join(model_dir, name + ".onnx")
+    torch.onnx.export(ensemble, torch.zeros(2, CHANNELS, ROWS, COLS), path, opset_version=11,
+                      input_names=["field"], output_names=["probabilities"])
+    without_identities(path)
+    with open(os.path.join(model_dir, name + ".threshold"), "w") as out:
+        out.write("%.2f\n" % threshold)
+    print("wrote %s (%d weights per network), threshold %.2f" % (
+        path, sum(p.numel() for p in members[0].parameters()), threshold))
+
+
 def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None):
     torch.manual_seed(SEED)
     torch.set_num_threads(2)
     torch.use_deterministic_algorithms(True)
     generator = torch.Generator().manual_seed(SEED)
 
-    files, letters, people, found, fields = load(prefix)
+    files, letters, people, found, as_photo, fields = load(prefix)
     kinds = torch.tensor([KIND_OF[l] for l in letters])
     labels = CLASS_OF_KIND[kinds]
     # Photo-like pictures rendered from the prints: trained on with their prints' people,
     # and scored out of fold like the prints.
-    photos = load(photo_prefix) if photo_prefix else ([], [], [], torch.zeros(0, dtype=torch.bool),
-                                                      torch.zeros(0, CHANNELS, ROWS, COLS))
+    no_pictures = torch.zeros(0, dtype=torch.bool)
+    photos = load(photo_prefix) if photo_prefix else (
+        [], [], [], no_pictures, no_pictures, torch.zeros(0, CHANNELS, ROWS, COLS))
     photo_kinds = torch.tensor([KIND_OF[l] for l in photos[1]], dtype=torch.long)
     photo_labels = CLASS_OF_KIND[photo_kinds]
+    photo_found, photo_as_photo, photo_fields = photos[3], photos[4], photos[5]
 
     # Whole people to folds, in a seeded shuffle.
     persons = np.unique(people)
@@ -244,68 +259,92 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
     fold = torch.tensor([fold_of_person[p] for p in people])
     photo_fold = torch.tensor([fold_of_person[p] for p in photos[2]], dtype=torch.long)
 
-    out_of_fold = torch.zeros(len(files), len(CLASSES))
-    photo_out_of_fold = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
-    members = []
+    # Two sets of fold networks. The photo networks learn the cards and the photo-like
+    # pictures together and read whatever the program takes for a photo; the card networks
+    # learn the cards alone, which they read better than the photo networks do, and read
+    # the rest. Each picture is scored by the set the program would read it with.
     started = time.time()
+    photo_members, card_members = [], []
+    photo_read = torch.zeros(len(files), len(CLASSES))
+    card_read = torch.zeros(len(files), len(CLASSES))
+    pictures_photo_read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
+    pictures_card_read = pictures_photo_read.clone()
     for k in range(FOLDS):
         training = (fold != k) & found
-        photo_training = (photo_fold != k) & photos[3]
-        model = train(torch.cat([fields[training], photos[4][photo_training]]),
+        photo_training = (photo_fold != k) & photo_found
+        model = train(torch.cat([fields[training], photo_fields[photo_training]]),
                       torch.cat([kinds[training], photo_kinds[photo_training]]),
                       torch.cat([torch.ones(int(training.sum())),
                                  torch.full((int(photo_training.sum()),), PHOTO_WEIGHT)]),
                       generator)
-        members.append(model)
-        out_of_fold[fold == k] = predict(model, fields[fold == k])
-        held_photos = (photo_fold == k) & photos[3]
-        if held_photos.any():
-            photo_out_of_fold[held_photos] = predict(model, photos[4][held_photos])
+        photo_members.append(model)
+        photo_read[fold == k] = predict(model, fields[fold == k])
+        held_pictures = (photo_fold == k) & photo_found
+        if held_pictures.any():
+            pictures_photo_read[held_pictures] = predict(model, photo_fields[held_pictures])
         held = (fold == k) & found
-        print("fold %d: %d prints held back, log loss %.3f (%.0f s)" % (
-            k, int((fold == k).sum()), log_loss(out_of_fold[held], labels[held]),
+        print("fold %d, photo networks: %d prints held back, log loss %.3f (%.0f s)" % (
+            k, int((fold == k).sum()), log_loss(photo_read[held], labels[held]),
             time.time() - started), flush=True)
+    for k in range(FOLDS):
+        training = (fold != k) & found & ~as_photo
+        model = train(fields[training], kinds[training], torch.ones(int(training.sum())),
+                      generator)
+        card_members.append(model)
+        card_read[fold == k] = predict(model, fields[fold == k])
+        held_pictures = (photo_fold == k) & photo_found & ~photo_as_photo
+        if held_pictures.any():
+            pictures_card_read[held_pictures] = predict(model, photo_fields[held_pictures])
+        held = (fold == k) & found
+        print("fold %d, card networks: log loss %.3f (%.0f s)" % (
+            k, log_loss(card_read[held], labels[held]), time.time() - started), flush=True)
+
     # No print area found: the program answers unsure, with nothing to go on.
-    out_of_fold[~found] = 1.0 / len(CLASSES)
+    photo_read[~found] = card_read[~found] = 1.0 / len(CLASSES)
+    out_of_fold = torch.where(as_photo[:, None], photo_read, card_read)
+    photo_out_of_fold = torch.where(photo_as_photo[:, None], pictures_photo_read,
+                                    pictures_card_read)
+
+    # Each set's threshold is chosen on the cards it reads; photos have none of their own
+    # to choose by (see EXPERIMENTS.md), so theirs is the photo networks' on all the cards.
+    def thresholds(chosen_on):
+        card = choose_threshold(card_read[chosen_on & ~as_photo],
+                                [letters[i] for i in (chosen_on & ~as_photo).nonzero().flatten()])
+        photo = choose_threshold(photo_read[chosen_on],
+                                 [letters[i] for i in chosen_on.nonzero().flatten()])
+        return card, photo
 
     called = [None] * len(files)
     photo_called = [None] * len(photos[0])
     for k in range(FOLDS):
-        others = (fold != k).nonzero().flatten()
-        t = choose_threshold(out_of_fold[others], [letters[i] for i in others])
-        mine = (fold == k).nonzero().flatten()
-        for i, c in zip(mine.tolist(), calls(out_of_fold[mine], t)):
-            called[i] = c
-        mine = (photo_fold == k).nonzero().flatten()
-        for i, c in zip(mine.tolist(), calls(photo_out_of_fold[mine], t)):
-            photo_called[i] = c
-        print("fold %d: threshold %.2f chosen on the other folds" % (k, t))
-    threshold = choose_threshold(out_of_fold, letters)
+        card_t, photo_t = thresholds(fold != k)
+        for mine, read_as_photo, read, out in (
+                (fold == k, as_photo, out_of_fold, called),
+                (photo_fold == k, photo_as_photo, photo_out_of_fold, photo_called)):
+            for i in mine.nonzero().flatten().tolist():
+                out[i] = calls(read[i:i + 1], photo_t if read_as_photo[i] else card_t)[0]
+        print("fold %d: thresholds %.2f for cards, %.2f for photos, chosen on the other folds" % (
+            k, card_t, photo_t))
+    card_threshold, photo_threshold = thresholds(torch.ones(len(files), dtype=torch.bool))
 
-    print("\ncross-validated, %d folds by person, %d prints of %d people:" % (
-        FOLDS, len(files), len(persons)))
+    print("\ncross-validated, %d folds by person, %d prints of %d people (%d read as photos):" % (
+        FOLDS, len(files), len(persons), int(as_photo.sum())))
     figures.report(figures.figures(zip(files, letters, called, confidences(out_of_fold))))
     print("%-35s %6.3f" % ("log loss of the three classes:", log_loss(out_of_fold, labels)))
+    print("%-35s %6.3f" % ("the photo networks' on the cards:", log_loss(photo_read, labels)))
     write_calls(calls_path, files, letters, called, out_of_fold)
     if photo_calls_path:
-        print("\ncross-validated on %d photo-like pictures of the prints:" % len(photos[0]))
+        print("\ncross-validated on %d photo-like pictures of the prints (%d read as cards):" % (
+            len(photos[0]), int((photo_found & ~photo_as_photo).sum())))
         figures.report(figures.figures(zip(photos[0], photos[1], photo_called,
                                            confidences(photo_out_of_fold))))
         print("%-35s %6.3f" % ("log loss of the three classes:",
                                log_loss(photo_out_of_fold, photo_labels)))
         write_calls(photo_calls_path, photos[0], photos[1], photo_called, photo_out_of_fold)
-    print("threshold of the exported model: %.2f" % threshold)
 
-    ensemble = Ensemble(members).eval()
     os.makedirs(model_dir, exist_ok=True)
-    path = os.path.join(model_dir, "pattern-model.onnx")
-    torch.onnx.export(ensemble, torch.zeros(2, CHANNELS, ROWS, COLS), path, opset_version=11,
-                      input_names=["field"], output_names=["probabilities"])
-    without_identities(path)
-    with open(os.path.join(model_dir, "pattern-model.threshold"), "w") as out:
-        out.write("%.2f\n" % threshold)
-    print("wrote %s (%d weights per network)" % (
-        path, sum(p.numel() for p in members[0].parameters())))
+    export(card_members, card_threshold, model_dir, "card-model")
+    export(photo_members, photo_threshold, model_dir, "photo-model")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // The classifier's parts that need no labelled prints: singular points on made-up
-// orientation fields, the way a made-up finger points, and the pattern network's file,
+// orientation fields, the way a made-up finger points, and the pattern networks' files,
 // whose SHA-256 must be the one the build expects, checked with a hash of our own that must
 // agree with Qt's.
 
@@ -18,6 +18,7 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(cv::Mat)
+Q_DECLARE_METATYPE(classify::Network)
 
 namespace {
 
@@ -53,9 +54,9 @@ cv::Mat finger(int top, int bottom)
     return picture;
 }
 
-QByteArray modelBytes()
+QByteArray modelBytes(classify::Network network)
 {
-    QFile file(QString::fromStdString(classify::bundledModelPath().string()));
+    QFile file(QString::fromStdString(classify::bundledModelPath(network).string()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -77,9 +78,22 @@ private slots:
     void fingerPointsAwayFromTheFramesEdge();
     void ownHashAgreesWithQt_data();
     void ownHashAgreesWithQt();
+    void modelFileIsTheExpectedOne_data();
     void modelFileIsTheExpectedOne();
+    void changedModelFileIsRefused_data();
     void changedModelFileIsRefused();
 };
+
+namespace {
+
+void networks()
+{
+    QTest::addColumn<classify::Network>("network");
+    QTest::newRow("card") << classify::Network::Card;
+    QTest::newRow("photo") << classify::Network::Photo;
+}
+
+} // namespace
 
 void ModelTest::singularPoints_data()
 {
@@ -156,29 +170,47 @@ void ModelTest::ownHashAgreesWithQt()
              QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-void ModelTest::modelFileIsTheExpectedOne()
+void ModelTest::modelFileIsTheExpectedOne_data()
 {
-    const QByteArray bytes = modelBytes();
-    QVERIFY2(!bytes.isEmpty(), classify::bundledModelPath().c_str());
-    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
-             QByteArray::fromStdString(classify::expectedModelSha256()));
-    QCOMPARE(ownSha256(bytes), classify::expectedModelSha256());
-    classify::PatternModel model(classify::bundledModelPath()); // loads without throwing
+    networks();
 }
 
+void ModelTest::modelFileIsTheExpectedOne()
+{
+    QFETCH(classify::Network, network);
+    const QByteArray bytes = modelBytes(network);
+    QVERIFY2(!bytes.isEmpty(), classify::bundledModelPath(network).c_str());
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+             QByteArray::fromStdString(classify::expectedModelSha256(network)));
+    QCOMPARE(ownSha256(bytes), classify::expectedModelSha256(network));
+    classify::PatternModel model(classify::bundledModelPath(network), network); // loads
+}
+
+void ModelTest::changedModelFileIsRefused_data()
+{
+    networks();
+}
+
+// A changed file is refused, and so is the other network's file in its place.
 void ModelTest::changedModelFileIsRefused()
 {
-    QByteArray bytes = modelBytes();
+    QFETCH(classify::Network, network);
+    const classify::Network other =
+        network == classify::Network::Card ? classify::Network::Photo : classify::Network::Card;
+    QByteArray bytes = modelBytes(network);
     QVERIFY(!bytes.isEmpty());
     bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
     QTemporaryDir dir;
-    QFile changed(dir.filePath("pattern-model.onnx"));
+    QFile changed(dir.filePath(classify::modelFileName(network)));
     QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
     changed.close();
     QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
-                             classify::PatternModel(changed.fileName().toStdString()));
+                             classify::PatternModel(changed.fileName().toStdString(), network));
     QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
-                             classify::PatternModel(dir.filePath("missing.onnx").toStdString()));
+                             classify::PatternModel(classify::bundledModelPath(other), network));
+    QVERIFY_THROWS_EXCEPTION(
+        classify::ModelUnavailable,
+        classify::PatternModel(dir.filePath("missing.onnx").toStdString(), network));
 }
 
 QTEST_GUILESS_MAIN(ModelTest)

@@ -396,7 +396,7 @@ void PhotosTest::unsureCallIsUnderTheThreshold()
     const classify::PrintAnalysis analysis = classify::analysePrint(loadPrint(print));
     if (analysis.pattern != Pattern::Unsure)
         QSKIP("the network calls this print now");
-    QVERIFY2(analysis.confidence < classify::confidenceThreshold(),
+    QVERIFY2(analysis.confidence < classify::confidenceThreshold(classify::Network::Photo),
              qPrintable(QString("unsure at %1").arg(analysis.confidence)));
 }
 
