@@ -1,14 +1,16 @@
 // Photos rather than cards: the renderer lays the whole print on the finger and the whole
 // fingertip in the frame, photo-like pictures rendered from labelled prints keep the
 // print's call, the fingertip finder finds the fingertip where the renderer put it and at
-// its ridge spacing, and pictures with no print in them say so. Skipped (77) without the
-// labelled prints.
+// its ridge spacing, pictures with no print in them say so, and cards are read by the
+// network trained on cards. Skipped (77) without the labelled prints.
 
 #include "CameraPicture.h"
 #include "ClassifierRun.h"
 #include "Fingertip.h"
+#include "PatternField.h"
 #include "PatternModel.h"
 #include "PhotoRenderer.h"
+#include "PictureEvidence.h"
 #include "PrintAnalysis.h"
 
 #include <QtTest>
@@ -108,6 +110,8 @@ private slots:
     void enlargedTurnedCardKeepsItsCall_data();
     void enlargedTurnedCardKeepsItsCall();
     void cardIsTakenAsItIs();
+    void cardIsReadByTheCardNetwork_data();
+    void cardIsReadByTheCardNetwork();
     void smallPhotoIsSearchedAsAPhoto_data();
     void smallPhotoIsSearchedAsAPhoto();
     void smallFrameAsksForACloserPhoto_data();
@@ -409,6 +413,26 @@ void PhotosTest::cardIsTakenAsItIs()
     QCOMPARE(tip.scale, 1.0);
     QCOMPARE(tip.view.size(), card.size());
     QVERIFY(!classify::knownPhoto(card));
+}
+
+// Cards have a network of their own; the photo network reads them less well.
+void PhotosTest::cardIsReadByTheCardNetwork_data()
+{
+    QTest::addColumn<QString>("print");
+    for (const char *print : {"s0026969.png", "s0024337.png", "s0025609.png"})
+        QTest::newRow(print) << print;
+}
+
+void PhotosTest::cardIsReadByTheCardNetwork()
+{
+    QFETCH(QString, print);
+    const cv::Mat card = loadPrint(print);
+    const cv::Mat field = classify::patternField(classify::examinePicture(card).evidence);
+    QVERIFY(!field.empty());
+    const double byCard = classify::bundledModel(classify::Network::Card).call(field).confidence;
+    const double byPhoto = classify::bundledModel(classify::Network::Photo).call(field).confidence;
+    QVERIFY(byCard != byPhoto); // else this test could not tell the two apart
+    QCOMPARE(classify::analysePrint(card).confidence, byCard);
 }
 
 // A photo no larger than a card, its ridges as far apart as a card's: taken for a card, its
