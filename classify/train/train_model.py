@@ -264,40 +264,37 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
     # learn the cards alone, which they read better than the photo networks do, and read
     # the rest. Each picture is scored by the set the program would read it with.
     started = time.time()
-    photo_members, card_members = [], []
-    photo_read = torch.zeros(len(files), len(CLASSES))
-    card_read = torch.zeros(len(files), len(CLASSES))
-    pictures_photo_read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
-    pictures_card_read = pictures_photo_read.clone()
-    for k in range(FOLDS):
-        training = (fold != k) & found
-        photo_training = (photo_fold != k) & photo_found
-        model = train(torch.cat([fields[training], photo_fields[photo_training]]),
-                      torch.cat([kinds[training], photo_kinds[photo_training]]),
-                      torch.cat([torch.ones(int(training.sum())),
-                                 torch.full((int(photo_training.sum()),), PHOTO_WEIGHT)]),
-                      generator)
-        photo_members.append(model)
-        photo_read[fold == k] = predict(model, fields[fold == k])
-        held_pictures = (photo_fold == k) & photo_found
-        if held_pictures.any():
-            pictures_photo_read[held_pictures] = predict(model, photo_fields[held_pictures])
-        held = (fold == k) & found
-        print("fold %d, photo networks: %d prints held back, log loss %.3f (%.0f s)" % (
-            k, int((fold == k).sum()), log_loss(photo_read[held], labels[held]),
-            time.time() - started), flush=True)
-    for k in range(FOLDS):
-        training = (fold != k) & found & ~as_photo
-        model = train(fields[training], kinds[training], torch.ones(int(training.sum())),
-                      generator)
-        card_members.append(model)
-        card_read[fold == k] = predict(model, fields[fold == k])
-        held_pictures = (photo_fold == k) & photo_found & ~photo_as_photo
-        if held_pictures.any():
-            pictures_card_read[held_pictures] = predict(model, photo_fields[held_pictures])
-        held = (fold == k) & found
-        print("fold %d, card networks: log loss %.3f (%.0f s)" % (
-            k, log_loss(card_read[held], labels[held]), time.time() - started), flush=True)
+
+    def fold_networks(name, cards, pictures, pictures_read):
+        """Per fold, a network trained on the other folds' cards and pictures in the masks
+        `cards` and `pictures`; returns the networks, and each fold's reading of its cards
+        and of its pictures in `pictures_read` (the rest of the pictures at 1/3 each)."""
+        members = []
+        cards_read = torch.zeros(len(files), len(CLASSES))
+        read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
+        for k in range(FOLDS):
+            training = (fold != k) & cards
+            picture_training = (photo_fold != k) & pictures
+            model = train(torch.cat([fields[training], photo_fields[picture_training]]),
+                          torch.cat([kinds[training], photo_kinds[picture_training]]),
+                          torch.cat([torch.ones(int(training.sum())),
+                                     torch.full((int(picture_training.sum()),), PHOTO_WEIGHT)]),
+                          generator)
+            members.append(model)
+            cards_read[fold == k] = predict(model, fields[fold == k])
+            held_pictures = (photo_fold == k) & pictures_read
+            if held_pictures.any():
+                read[held_pictures] = predict(model, photo_fields[held_pictures])
+            held = (fold == k) & found
+            print("fold %d, %s networks: %d prints held back, log loss %.3f (%.0f s)" % (
+                k, name, int((fold == k).sum()), log_loss(cards_read[held], labels[held]),
+                time.time() - started), flush=True)
+        return members, cards_read, read
+
+    photo_members, photo_read, pictures_photo_read = fold_networks(
+        "photo", found, photo_found, photo_found)
+    card_members, card_read, pictures_card_read = fold_networks(
+        "card", found & ~as_photo, torch.zeros_like(photo_found), photo_found & ~photo_as_photo)
 
     # No print area found: the program answers unsure, with nothing to go on.
     photo_read[~found] = card_read[~found] = 1.0 / len(CLASSES)
