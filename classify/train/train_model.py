@@ -36,6 +36,11 @@ BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
 PHOTO_WEIGHT = 0.5  # of each photo-like picture in the loss: a card's two weigh as much as the card
+# Label smoothing: the card networks' stronger smoothing halves their confident mistakes at
+# the same calls; the photo networks' would lower their threshold, chosen on the cards, and
+# let the phone-style pictures' arches be called loop (see EXPERIMENTS.md).
+CARD_SMOOTHING = 0.1
+PHOTO_SMOOTHING = 0.05
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
 # should see answered, as people never seen may be a little harder than these.
 ANSWERED_TARGET = 0.91
@@ -134,7 +139,7 @@ def predict(model, fields):
                       class_probabilities(model(mirrored(fields))))
 
 
-def train(fields, kinds, sample_weights, generator):
+def train(fields, kinds, sample_weights, smoothing, generator):
     model = network()
     labels = CLASS_OF_KIND[kinds]
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
@@ -154,7 +159,7 @@ def train(fields, kinds, sample_weights, generator):
             batch = order[start:start + BATCH]
             x, y = augment(fields[batch], kinds[batch], generator)
             w = weights[y] * sample_weights[batch]
-            loss = F.cross_entropy(model(x), y, reduction="none", label_smoothing=0.05)
+            loss = F.cross_entropy(model(x), y, reduction="none", label_smoothing=smoothing)
             loss = (loss * w).sum() / w.sum()
             optimiser.zero_grad()
             loss.backward()
@@ -265,10 +270,11 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
     # the rest. Each picture is scored by the set the program would read it with.
     started = time.time()
 
-    def fold_networks(name, cards, pictures, pictures_read):
+    def fold_networks(name, smoothing, cards, pictures, pictures_read):
         """Per fold, a network trained on the other folds' cards and pictures in the masks
-        `cards` and `pictures`; returns the networks, and each fold's reading of its cards
-        and of its pictures in `pictures_read` (the rest of the pictures at 1/3 each)."""
+        `cards` and `pictures` at the label smoothing given; returns the networks, and each
+        fold's reading of its cards and of its pictures in `pictures_read` (the rest of the
+        pictures at 1/3 each)."""
         members = []
         cards_read = torch.zeros(len(files), len(CLASSES))
         read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
@@ -279,7 +285,7 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
                           torch.cat([kinds[training], photo_kinds[picture_training]]),
                           torch.cat([torch.ones(int(training.sum())),
                                      torch.full((int(picture_training.sum()),), PHOTO_WEIGHT)]),
-                          generator)
+                          smoothing, generator)
             members.append(model)
             cards_read[fold == k] = predict(model, fields[fold == k])
             held_pictures = (photo_fold == k) & pictures_read
@@ -292,9 +298,10 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
         return members, cards_read, read
 
     photo_members, photo_read, pictures_photo_read = fold_networks(
-        "photo", found, photo_found, photo_found)
+        "photo", PHOTO_SMOOTHING, found, photo_found, photo_found)
     card_members, card_read, pictures_card_read = fold_networks(
-        "card", found & ~as_photo, torch.zeros_like(photo_found), photo_found & ~photo_as_photo)
+        "card", CARD_SMOOTHING, found & ~as_photo, torch.zeros_like(photo_found),
+        photo_found & ~photo_as_photo)
 
     # No print area found: the program answers unsure, with nothing to go on.
     photo_read[~found] = card_read[~found] = 1.0 / len(CLASSES)
