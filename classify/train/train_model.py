@@ -37,8 +37,9 @@ LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
 PHOTO_WEIGHT = 0.5  # of each photo-like picture in the loss: a card's two weigh as much as the card
 # Label smoothing: the card networks' stronger smoothing cuts their confident mistakes by a
-# third to a half at about the same calls; the photo networks' would lower their threshold, chosen on the cards, and
-# let the phone-style pictures' arches be called loop (see EXPERIMENTS.md).
+# third to a half at about the same calls; the photo networks', smoothed as much, would
+# lower their threshold, chosen on the cards, and let the phone-style pictures' arches be
+# called loop (see EXPERIMENTS.md).
 CARD_SMOOTHING = 0.1
 PHOTO_SMOOTHING = 0.05
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
