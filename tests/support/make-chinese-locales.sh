@@ -5,6 +5,12 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
 mkdir -p "$1"
+# Each is made beside its place and moved in whole, so that an interrupted run leaves no
+# half-made locale for the next one to take as made.
 for charset in GB18030 UTF-8; do
-    [ -d "$1/zh_CN.$charset" ] || localedef -i zh_CN -f "$charset" "$1/zh_CN.$charset"
+    locale=$1/zh_CN.$charset
+    [ -d "$locale" ] && continue
+    rm -rf "$locale.part"
+    localedef -i zh_CN -f "$charset" "$locale.part"
+    mv "$locale.part" "$locale"
 done
