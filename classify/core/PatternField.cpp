@@ -5,10 +5,6 @@
 namespace classify {
 namespace {
 
-// Gaussian, in blocks, over which the structure tensor is pooled before its angle and
-// coherence are read: one block alone is too noisy on smudged ink.
-constexpr double kPoolSigma = 1.0;
-
 cv::Mat inBlocks(const cv::Mat &cells, cv::Size blocks)
 {
     cv::Mat out;
@@ -17,11 +13,12 @@ cv::Mat inBlocks(const cv::Mat &cells, cv::Size blocks)
     return out;
 }
 
-cv::Mat pooled(const cv::Mat &cells, const cv::Mat &mask, cv::Size blocks)
+// Each block's structure tensor, over the print only. It is not smoothed across blocks:
+// the network reads noisy blocks well enough, and smoothing blurs the small turns of the
+// ridges round a core or a delta that tell a whorl from a loop.
+cv::Mat inPrint(const cv::Mat &cells, const cv::Mat &mask, cv::Size blocks)
 {
-    cv::Mat values = inBlocks(cells, blocks).mul(mask);
-    cv::GaussianBlur(values, values, {}, kPoolSigma, kPoolSigma, cv::BORDER_CONSTANT);
-    return values;
+    return inBlocks(cells, blocks).mul(mask);
 }
 
 } // namespace
@@ -35,9 +32,9 @@ cv::Mat patternField(const PrintEvidence &evidence)
     cv::Mat inside;
     evidence.foreground.convertTo(inside, CV_32F, 1.0 / 255);
     const cv::Mat mask = inBlocks(inside, blocks);
-    const cv::Mat gxx = pooled(evidence.tensors.gxx, mask, blocks);
-    const cv::Mat gyy = pooled(evidence.tensors.gyy, mask, blocks);
-    const cv::Mat gxy = pooled(evidence.tensors.gxy, mask, blocks);
+    const cv::Mat gxx = inPrint(evidence.tensors.gxx, mask, blocks);
+    const cv::Mat gyy = inPrint(evidence.tensors.gyy, mask, blocks);
+    const cv::Mat gxy = inPrint(evidence.tensors.gxy, mask, blocks);
 
     // The grid's middle goes to the print's centre of mass (both counted from block
     // middles), so that a mirrored print lands on the mirrored grid.

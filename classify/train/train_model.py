@@ -68,8 +68,8 @@ def conv(inputs, outputs, stride=1):
 
 
 def network():
-    # Strided from the start: the machine it trains on has two cores, and the field is
-    # smooth enough that halving its resolution in the first layer loses little.
+    # Strided from the start: the machine it trains on has two cores, and the ridge flow
+    # turns slowly enough that halving the field's resolution in the first layer loses little.
     return nn.Sequential(
         *conv(CHANNELS, 24, 2),  # 24 x 26
         *conv(24, 48, 2),        # 12 x 13
