@@ -13,9 +13,11 @@ cv::Mat inBlocks(const cv::Mat &cells, cv::Size blocks)
     return out;
 }
 
-// Each block's structure tensor, over the print only. It is not smoothed across blocks:
-// the network reads noisy blocks well enough, and smoothing blurs the small turns of the
-// ridges round a core or a delta that tell a whorl from a loop.
+// Each block's structure tensor, weighted by its share of the print as when the networks
+// were trained (the weight all but cancels in the angle and the coherence, which are
+// ratios). It is not smoothed across blocks: the networks read noisy blocks well enough,
+// and smoothing blurs the small turns of the ridges round a core or a delta that tell a
+// whorl from a loop.
 cv::Mat inPrint(const cv::Mat &cells, const cv::Mat &mask, cv::Size blocks)
 {
     return inBlocks(cells, blocks).mul(mask);
