@@ -5,7 +5,7 @@
 # (classify/train/cross-validated.tsv, and -photos.tsv for the photo-like pictures); prints
 # the cross-validated figures it chose the thresholds by. The photo network learns the cards
 # and two photo-like pictures rendered from each of them, the card network the cards alone.
-# Seeded: a rerun writes the same files, on any x86 machine with AVX2 (see below). 22 minutes
+# Seeded: a rerun writes the same files, with AVX-512 or without (see below). 22 minutes
 # on an otherwise idle two-core machine on 2027-01-02, as fast as it is that day; the time is
 # printed at the end. Needs python3-torch and python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
@@ -59,8 +59,8 @@ measured=$SECONDS
 # oneDNN, which runs the networks' convolutions, picks its kernels by the instruction set of
 # the CPU, and kernels of different sets add up in different orders: on a machine with
 # AVX-512 the weights came out different in their last bits and the figures by as much as
-# another seed moves them. Held to AVX2, which the committed weights were trained with, every
-# such machine writes the same files.
+# another seed moves them. Held to AVX2, the kernels the committed weights were trained with,
+# such a machine writes the same files too.
 export DNNL_MAX_CPU_ISA=AVX2 ONEDNN_MAX_CPU_ISA=AVX2
 # Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
 /usr/bin/python3 "$root/classify/train/train_model.py" "$fields/labelled" "$model" \
