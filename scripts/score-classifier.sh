@@ -18,7 +18,7 @@ prints=${1:-$root/../shared/fingerprints}
 program=${2:-$root/build/tessaryn-classify}
 renderer=${3:-}
 figures=$root/classify/train/figures.py
-line_right=0.98     # just under the cross-validated 98.5% and 91.2%: see the README
+line_right=0.98     # just under the cross-validated 99.0% and 91.2%: see the README
 line_answered=0.90
 
 if [ ! -f "$prints/labels.tsv" ]; then

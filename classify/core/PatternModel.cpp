@@ -1,6 +1,5 @@
 #include "PatternModel.h"
 
-#include "PatternField.h"
 #include "Sha256.h"
 
 #include <cstdlib>
@@ -59,6 +58,16 @@ double confidenceThreshold(Network network)
                                     : TESSARYN_PHOTO_MODEL_THRESHOLD;
 }
 
+const FieldGrid &fieldGrid(Network network)
+{
+    // Cards are read at blocks of one cell, about one ridge: finer blocks show the turns of
+    // the ridges round a core or a delta more sharply. Photos, whose lit ridges are noisier,
+    // at blocks of 2 x 2 cells.
+    static constexpr FieldGrid card{1, 96, 104};
+    static constexpr FieldGrid photo{2, 48, 52};
+    return network == Network::Card ? card : photo;
+}
+
 PatternModel::PatternModel(const std::filesystem::path &file, Network network)
     : m_threshold(confidenceThreshold(network))
 {
@@ -81,7 +90,7 @@ ModelCall PatternModel::call(const cv::Mat &field) const
     // The network takes the field and its mirror image together.
     cv::Mat both;
     cv::vconcat(field.reshape(1, 1), mirroredField(field).reshape(1, 1), both);
-    const int shape[] = {2, kFieldChannels, kFieldRows, kFieldCols};
+    const int shape[] = {2, kFieldChannels, field.size[2], field.size[3]};
     cv::Mat probabilities;
     {
         const std::lock_guard hold(m_lock);

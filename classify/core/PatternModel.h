@@ -12,6 +12,7 @@
 // SHA-256 is the one this build was made with: a stale or damaged file would otherwise
 // give confident, wrong calls.
 
+#include "PatternField.h"
 #include "PrintAnalysis.h"
 
 #include <opencv2/dnn.hpp>
@@ -36,6 +37,9 @@ std::string expectedModelSha256(Network network);
 // The confidence below which the network's call is Unsure, chosen with the network.
 double confidenceThreshold(Network network);
 
+// The field the network reads.
+const FieldGrid &fieldGrid(Network network);
+
 // Why a network cannot be used: missing, unreadable, not the expected file.
 class ModelUnavailable : public std::runtime_error {
 public:
@@ -52,7 +56,7 @@ public:
     // Throws ModelUnavailable.
     PatternModel(const std::filesystem::path &file, Network network);
 
-    // field: patternField's blob. Safe to call from several threads.
+    // field: patternField's blob on the network's grid. Safe to call from several threads.
     ModelCall call(const cv::Mat &field) const;
 
 private:

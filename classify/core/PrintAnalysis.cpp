@@ -28,7 +28,7 @@ ModelCall callAtOtherScale(const cv::Mat &view)
     const PrintEvidence evidence = gatherEvidence(smaller);
     if (evidence.chosen < 0)
         return {};
-    return bundledModel(Network::Photo).call(patternField(evidence));
+    return bundledModel(Network::Photo).call(patternField(evidence, fieldGrid(Network::Photo)));
 }
 
 PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
@@ -56,8 +56,9 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
     analysis.deltas = toInput(level.points.deltas, tip);
     if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
         return analysis; // a sliver of print is too little to call
+    const Network network = tip.photo ? Network::Photo : Network::Card;
     const ModelCall call =
-        bundledModel(tip.photo ? Network::Photo : Network::Card).call(patternField(evidence));
+        bundledModel(network).call(patternField(evidence, fieldGrid(network)));
     analysis.confidence = call.confidence;
     if (tip.photo && call.pattern != Pattern::Unsure) {
         // A photo's call is only as sure as its less sure reading.

@@ -1,24 +1,70 @@
-// Computes the pattern field of every labelled print, as the program does, for the network's
+// Computes the pattern field of every labelled print, as the program does, for the networks'
 // trainer: FOLDER/labels.tsv and FOLDER/more/labels.tsv (file, class W L R A T) in, and
 // OUT.tsv (file, class, person, whether a print was found, whether it was read as a photo,
 // which the program calls with the photo network) with OUT.f32 (the fields, float32,
-// kFieldChannels x kFieldRows x kFieldCols each, in the same order) out.
+// kFieldChannels x rows x cols each, in the same order) out, on the grid of the network
+// that --for names (the photo network's unless told). --redrawn N writes instead N redrawn
+// versions of every print (see RedrawnCard.h), each print's after one another, seeded by
+// --seed.
+//
+//   classify_fields [--for card|photo] [--redrawn N] [--seed S] FOLDER OUT
 
 #include "LargeBuffers.h"
 #include "PatternField.h"
+#include "PatternModel.h"
 #include "PictureEvidence.h"
 #include "PictureFile.h"
+#include "RedrawnCard.h"
 #include "UnreadablePicture.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace classify;
 
 namespace {
+
+struct Options {
+    Network network = Network::Photo;
+    int redrawn = 0; // versions of each print; none: the prints themselves
+    unsigned seed = 20261214;
+    std::string prints;
+    std::string out;
+};
+
+bool parse(int argc, char **argv, Options &options)
+{
+    std::vector<std::string> places;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--for" && i + 1 < argc) {
+            const std::string network = argv[++i];
+            if (network != "card" && network != "photo")
+                return false;
+            options.network = network == "card" ? Network::Card : Network::Photo;
+        } else if ((argument == "--redrawn" || argument == "--seed") && i + 1 < argc) {
+            const unsigned long value = std::stoul(argv[++i]);
+            if (argument == "--redrawn")
+                options.redrawn = static_cast<int>(value);
+            else
+                options.seed = static_cast<unsigned>(value);
+        } else if (argument.starts_with("--")) {
+            return false;
+        } else {
+            places.push_back(argument);
+        }
+    }
+    if (places.size() != 2)
+        return false;
+    options.prints = places[0];
+    options.out = places[1];
+    return true;
+}
 
 // Cards come in tens from one person: s0024301 to s0024310 are one person's fingers.
 long personOf(const std::string &file)
@@ -38,52 +84,88 @@ cv::Mat readAsTheProgramDoes(const std::string &path, bool &photo)
     }
 }
 
-int writeFolder(const std::string &folder, const std::string &prefix, std::ofstream &index,
-                std::ofstream &fields)
-{
-    std::ifstream labels(folder + "/" + prefix + "labels.tsv");
-    std::string file, letter;
-    std::getline(labels, file);
-    int count = 0;
-    while (labels >> file >> letter) {
-        bool photo = false;
-        const cv::Mat grey = readAsTheProgramDoes(folder + "/" + prefix + file, photo);
+class FieldWriter {
+public:
+    explicit FieldWriter(const Options &options)
+        : m_grid(fieldGrid(options.network)), m_redrawn(options.redrawn), m_random(options.seed),
+          m_index(options.out + ".tsv"), m_fields(options.out + ".f32", std::ios::binary)
+    {
+        m_index << "file\tclass\tperson\tfound\tphoto\n";
+    }
+
+    // The fields of the prints that FOLDER/PREFIXlabels.tsv names; returns how many.
+    int writeFolder(const std::string &folder, const std::string &prefix)
+    {
+        std::ifstream labels(folder + "/" + prefix + "labels.tsv");
+        std::string file, letter;
+        std::getline(labels, file);
+        int count = 0;
+        while (labels >> file >> letter) {
+            bool photo = false;
+            const cv::Mat grey = readAsTheProgramDoes(folder + "/" + prefix + file, photo);
+            if (m_redrawn == 0) {
+                write(prefix, file, letter, grey, photo);
+                ++count;
+            }
+            for (int version = 0; version < m_redrawn; ++version, ++count)
+                write(prefix, file, letter,
+                      grey.empty() ? grey : train::redrawnCard(grey, m_random), photo);
+        }
+        return count;
+    }
+
+    bool good() const { return m_index.good() && m_fields.good(); }
+
+private:
+    void write(const std::string &prefix, const std::string &file, const std::string &letter,
+               const cv::Mat &grey, bool photo)
+    {
         const PictureEvidence seen = examinePicture(grey, photo);
-        cv::Mat field = patternField(seen.evidence);
+        cv::Mat field = patternField(seen.evidence, m_grid);
         const bool found = !field.empty();
         if (!found) {
-            const int shape[] = {1, kFieldChannels, kFieldRows, kFieldCols};
+            const int shape[] = {1, kFieldChannels, m_grid.rows, m_grid.cols};
             field = cv::Mat(4, shape, CV_32F, cv::Scalar(0));
         }
-        index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t' << found << '\t'
-              << seen.tip.photo << '\n';
-        fields.write(reinterpret_cast<const char *>(field.ptr<float>()),
-                     static_cast<std::streamsize>(field.total() * sizeof(float)));
-        ++count;
+        m_index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t' << found
+                << '\t' << seen.tip.photo << '\n';
+        m_fields.write(reinterpret_cast<const char *>(field.ptr<float>()),
+                       static_cast<std::streamsize>(field.total() * sizeof(float)));
     }
-    return count;
-}
+
+    const FieldGrid &m_grid;
+    int m_redrawn;
+    std::mt19937 m_random;
+    std::ofstream m_index;
+    std::ofstream m_fields;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: classify_fields FINGERPRINT_DIR OUT\n";
+    Options options;
+    try {
+        if (!parse(argc, argv, options)) {
+            std::cerr << "usage: classify_fields [--for card|photo] [--redrawn N] [--seed S] "
+                         "FINGERPRINT_DIR OUT\n";
+            return 2;
+        }
+    } catch (const std::exception &) {
+        std::cerr << "classify_fields: --redrawn and --seed take a number\n";
         return 2;
     }
     cv::setNumThreads(1);
     classify::train::keepLargeBuffers();
-    const std::string out = argv[2];
-    std::ofstream index(out + ".tsv"), fields(out + ".f32", std::ios::binary);
-    index << "file\tclass\tperson\tfound\tphoto\n";
-    const int count =
-        writeFolder(argv[1], "", index, fields) + writeFolder(argv[1], "more/", index, fields);
-    if (count == 0 || !index || !fields) {
-        std::cerr << "classify_fields: no labelled prints written from " << argv[1] << "\n";
+    FieldWriter writer(options);
+    const int count = writer.writeFolder(options.prints, "") +
+                      writer.writeFolder(options.prints, "more/");
+    if (count == 0 || !writer.good()) {
+        std::cerr << "classify_fields: no labelled prints written from " << options.prints << "\n";
         return 1;
     }
-    std::cout << count << " fields of " << kFieldChannels << " x " << kFieldRows << " x "
-              << kFieldCols << "\n";
+    const FieldGrid &grid = fieldGrid(options.network);
+    std::cout << count << " fields of " << kFieldChannels << " x " << grid.rows << " x "
+              << grid.cols << "\n";
     return 0;
 }

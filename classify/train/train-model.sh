@@ -4,7 +4,8 @@
 # SHA-256 and its confidence threshold) and the cross-validated calls
 # (classify/train/cross-validated.tsv, and -photos.tsv for the photo-like pictures); prints
 # the cross-validated figures it chose the thresholds by. The photo network learns the cards
-# and two photo-like pictures rendered from each of them, the card network the cards alone.
+# and two photo-like pictures rendered from each of them, the card network the cards alone, at
+# finer blocks, and each card redrawn once turned, scaled and shifted.
 # Seeded: a rerun writes the same files, with AVX-512 or without (see below). 22 minutes
 # on an otherwise idle two-core machine on 2027-01-02, as fast as it is that day; the time is
 # printed at the end. Needs python3-torch and python3-onnx.
@@ -18,8 +19,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" --target classify_fields classify_render_photos >/dev/null
 fields=$build/pattern-fields
 mkdir -p "$fields"
-# The cards' fields are measured beside the rendering below, which keeps both cores busy.
-"$build/classify/train/classify_fields" "$prints" "$fields/labelled" >/dev/null &
+# The cards' fields, for both networks, are measured beside the rendering below, which keeps
+# both cores busy.
+{ "$build/classify/train/classify_fields" --for photo "$prints" "$fields/labelled" >/dev/null &&
+  "$build/classify/train/classify_fields" --for card "$prints" "$fields/cards" >/dev/null &&
+  "$build/classify/train/classify_fields" --for card --redrawn 1 --seed 20261214 "$prints" \
+      "$fields/redrawn" >/dev/null; } &
 card_fields=$!
 
 # Two photo-like pictures of every labelled print (one was too few: the network learnt
@@ -63,9 +68,8 @@ measured=$SECONDS
 # such a machine writes the same files too.
 export DNNL_MAX_CPU_ISA=AVX2 ONEDNN_MAX_CPU_ISA=AVX2
 # Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
-/usr/bin/python3 "$root/classify/train/train_model.py" "$fields/labelled" "$model" \
-    "$root/classify/train/cross-validated.tsv" "$fields/photos" \
-    "$root/classify/train/cross-validated-photos.tsv"
+/usr/bin/python3 "$root/classify/train/train_model.py" "$fields" "$model" \
+    "$root/classify/train/cross-validated.tsv" "$root/classify/train/cross-validated-photos.tsv"
 for network in card-model photo-model; do
     (cd "$model" && sha256sum $network.onnx >$network.onnx.sha256)
 done

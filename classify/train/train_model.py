@@ -4,7 +4,8 @@ classify_fields) and exports them for the program.
 Five folds grouped by person (a person's fingers are never split between training and
 testing); each fold's network is trained on the other four with the field itself turned,
 scaled, shifted and mirrored. Two such sets are trained: the photo networks on the cards and
-on photo-like pictures rendered from them, the card networks on the cards alone. Every print
+on photo-like pictures rendered from them, the card networks on the cards alone, read at
+finer blocks, and on the cards redrawn turned, scaled and shifted. Every print
 and picture is then called by the set the program reads it with (the photo networks for
 whatever it takes for a photo), by the network of that set that never saw its person,
 averaged over the field and its mirror as the program does; the confidence threshold under
@@ -12,7 +13,10 @@ which a call is unsure is chosen for each fold on the other folds' calls alone, 
 figures printed are those of prints the whole procedure never saw. Each exported model is
 its five fold networks averaged, in one ONNX graph, with the threshold chosen on all folds.
 
-Usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV [PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]
+Usage: train_model.py FIELDS_DIR MODEL_DIR CALLS_TSV [PHOTO_CALLS_TSV]
+FIELDS_DIR holds, as classify_fields wrote them, the cards' fields on the photo network's grid
+(labelled) and on the card network's (cards), the redrawn cards' on the card network's
+(redrawn), and, with PHOTO_CALLS_TSV, the photo-like pictures' on the photo network's (photos).
 """
 
 import math
@@ -32,6 +36,10 @@ import figures  # noqa: E402
 SEED = 20261214
 FOLDS = 5
 EPOCHS = 60
+# The card networks see each card twice an epoch, once redrawn, so half the epochs make as
+# many training steps.
+CARD_EPOCHS = 30
+REDRAWN_WEIGHT = 0.5  # of each redrawn card in the loss
 BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
@@ -45,7 +53,11 @@ PHOTO_SMOOTHING = 0.05
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
 # should see answered, as people never seen may be a little harder than these.
 ANSWERED_TARGET = 0.91
-CHANNELS, ROWS, COLS = 4, 48, 52
+CHANNELS = 4
+# The grids the networks read, in blocks: the photo network's of 2 x 2 cells, the card
+# network's of one cell (as in the program's PatternModel.cpp).
+PHOTO_GRID = (48, 52)
+CARD_GRID = (96, 104)
 CLASSES = ("whorl", "loop", "arch")
 CLASS_OF = {"W": 0, "L": 1, "R": 1, "A": 2, "T": 2}
 # The network learns the labels' five kinds, which differ in shape (a left loop is the mirror
@@ -56,7 +68,7 @@ MIRROR_KIND = torch.tensor([KIND_OF[k] for k in "WRLAT"])
 CLASS_OF_KIND = torch.tensor([CLASS_OF[k] for k in KINDS])
 KINDS_TO_CLASSES = F.one_hot(CLASS_OF_KIND, len(CLASSES)).float()
 
-# Augmentation of the field: turns (degrees), scale, shift (blocks).
+# Augmentation of the field: turns (degrees), scale, shift (blocks of the photo grid).
 MAX_TURN = 25.0
 SCALES = (0.88, 1.12)
 MAX_SHIFT = 4.0
@@ -67,11 +79,14 @@ def conv(inputs, outputs, stride=1):
             nn.BatchNorm2d(outputs), nn.ReLU(inplace=True)]
 
 
-def network():
+def network(grid):
     # Strided from the start: the machine it trains on has two cores, and the ridge flow
     # turns slowly enough that halving the field's resolution in the first layer loses little.
+    # The card network's field, twice as fine, is halved once more first, by a narrow layer.
+    fine = conv(CHANNELS, 8, 2) if grid == CARD_GRID else []  # 48 x 52
     return nn.Sequential(
-        *conv(CHANNELS, 24, 2),  # 24 x 26
+        *fine,
+        *conv(8 if fine else CHANNELS, 24, 2),  # 24 x 26
         *conv(24, 48, 2),        # 12 x 13
         *conv(48, 48),
         *conv(48, 96, 2),        # 6 x 7
@@ -106,14 +121,15 @@ def augment(field, kinds, generator):
     """Turns, scales, shifts and mirrors a batch of fields, and gives a mirrored left loop
     the right loop's kind and the other way round; the doubled angle turns twice as far as
     the field, since a ridge turned by a has its doubled angle turned by 2a."""
-    n = field.shape[0]
+    n, _, rows, cols = field.shape
     uniform = lambda lo, hi: lo + (hi - lo) * torch.rand(n, generator=generator)
     turn = uniform(-MAX_TURN, MAX_TURN) * math.pi / 180
     scale = uniform(*SCALES)
-    shift_x, shift_y = uniform(-MAX_SHIFT, MAX_SHIFT), uniform(-MAX_SHIFT, MAX_SHIFT)
+    most = MAX_SHIFT * cols / PHOTO_GRID[1]
+    shift_x, shift_y = uniform(-most, most), uniform(-most, most)
     # Output block p shows input block R(-turn) (p - shift) / scale, in normalised coordinates.
     cos, sin = torch.cos(turn), torch.sin(turn)
-    sx, sy = 2.0 / COLS, 2.0 / ROWS
+    sx, sy = 2.0 / cols, 2.0 / rows
     theta = torch.zeros(n, 2, 3)
     theta[:, 0, 0] = cos / scale
     theta[:, 0, 1] = sin / scale * sx / sy
@@ -140,8 +156,8 @@ def predict(model, fields):
                       class_probabilities(model(mirrored(fields))))
 
 
-def train(fields, kinds, sample_weights, smoothing, generator):
-    model = network()
+def train(fields, kinds, sample_weights, smoothing, epochs, generator):
+    model = network(tuple(fields.shape[2:]))
     labels = CLASS_OF_KIND[kinds]
     counts = torch.bincount(labels, minlength=len(CLASSES)).float()
     # Rare classes weigh more, so the few arches are not simply outvoted; by a power of their
@@ -151,9 +167,9 @@ def train(fields, kinds, sample_weights, smoothing, generator):
     # picture by class, and push every call towards arch.
     weights = ((counts.sum() / (len(CLASSES) * counts.clamp(min=1))) ** 0.75)[CLASS_OF_KIND]
     optimiser = torch.optim.AdamW(model.parameters(), lr=LEARNING_RATE, weight_decay=WEIGHT_DECAY)
-    steps = EPOCHS * math.ceil(len(labels) / BATCH)
+    steps = epochs * math.ceil(len(labels) / BATCH)
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimiser, LEARNING_RATE, total_steps=steps)
-    for _ in range(EPOCHS):
+    for _ in range(epochs):
         model.train()
         order = torch.randperm(len(labels), generator=generator)
         for start in range(0, len(order), BATCH):
@@ -205,13 +221,13 @@ def without_identities(path):
     onnx.save(model, path)
 
 
-def load(prefix):
+def load(prefix, grid):
     """The fields classify_fields wrote: (files, letters, people, found, photo, fields)."""
     with open(prefix + ".tsv") as index:
         next(index)
         rows = [line.rstrip("\n").split("\t") for line in index]
     fields = torch.from_numpy(np.fromfile(prefix + ".f32", dtype=np.float32).reshape(
-        len(rows), CHANNELS, ROWS, COLS).copy())
+        len(rows), CHANNELS, *grid).copy())
     return ([r[0] for r in rows], [r[1] for r in rows], [int(r[2]) for r in rows],
             torch.tensor([r[3] == "1" for r in rows]), torch.tensor([r[4] == "1" for r in rows]),
             fields)
@@ -228,10 +244,10 @@ def write_calls(path, files, letters, called, probabilities):
             out.write("%s\t%s\t%s\t%.3f\n" % (f, l, c, p))
 
 
-def export(members, threshold, model_dir, name):
+def export(members, grid, threshold, model_dir, name):
     ensemble = Ensemble(members).eval()
     path = os.path.join(model_dir, name + ".onnx")
-    torch.onnx.export(ensemble, torch.zeros(2, CHANNELS, ROWS, COLS), path, opset_version=11,
+    torch.onnx.export(ensemble, torch.zeros(2, CHANNELS, *grid), path, opset_version=11,
                       input_names=["field"], output_names=["probabilities"])
     without_identities(path)
     with open(os.path.join(model_dir, name + ".threshold"), "w") as out:
@@ -240,30 +256,41 @@ def export(members, threshold, model_dir, name):
         path, sum(p.numel() for p in members[0].parameters()), threshold))
 
 
-def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None):
+def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
     torch.manual_seed(SEED)
     torch.set_num_threads(2)
     torch.use_deterministic_algorithms(True)
     generator = torch.Generator().manual_seed(SEED)
 
-    files, letters, people, found, as_photo, fields = load(prefix)
+    in_fields = lambda name: os.path.join(fields_dir, name)
+    files, letters, people, found, as_photo, fields = load(in_fields("labelled"), PHOTO_GRID)
     kinds = torch.tensor([KIND_OF[l] for l in letters])
     labels = CLASS_OF_KIND[kinds]
+    card_files, _, _, card_found, card_as_photo, card_fields = load(in_fields("cards"), CARD_GRID)
+    if card_files != files or not torch.equal(card_found, found) or \
+            not torch.equal(card_as_photo, as_photo):
+        sys.exit("train_model.py: the cards' two fields do not come from the same reading")
+    redrawn = load(in_fields("redrawn"), CARD_GRID)
+    redrawn_kinds = torch.tensor([KIND_OF[l] for l in redrawn[1]])
     # Photo-like pictures rendered from the prints: trained on with their prints' people,
     # and scored out of fold like the prints.
     no_pictures = torch.zeros(0, dtype=torch.bool)
-    photos = load(photo_prefix) if photo_prefix else (
-        [], [], [], no_pictures, no_pictures, torch.zeros(0, CHANNELS, ROWS, COLS))
+    photos = load(in_fields("photos"), PHOTO_GRID) if photo_calls_path else (
+        [], [], [], no_pictures, no_pictures, torch.zeros(0, CHANNELS, *PHOTO_GRID))
     photo_kinds = torch.tensor([KIND_OF[l] for l in photos[1]], dtype=torch.long)
     photo_labels = CLASS_OF_KIND[photo_kinds]
     photo_found, photo_as_photo, photo_fields = photos[3], photos[4], photos[5]
+    if (photo_found & ~photo_as_photo).any():
+        sys.exit("train_model.py: a photo-like picture is taken for a card, and the card "
+                 "networks' finer field is measured for the cards only")
 
     # Whole people to folds, in a seeded shuffle.
     persons = np.unique(people)
     np.random.default_rng(SEED).shuffle(persons)
     fold_of_person = {p: i % FOLDS for i, p in enumerate(persons)}
-    fold = torch.tensor([fold_of_person[p] for p in people])
-    photo_fold = torch.tensor([fold_of_person[p] for p in photos[2]], dtype=torch.long)
+    folds_of = lambda some_people: torch.tensor([fold_of_person[p] for p in some_people],
+                                                dtype=torch.long)
+    fold, photo_fold, redrawn_fold = folds_of(people), folds_of(photos[2]), folds_of(redrawn[2])
 
     # Two sets of fold networks. The photo networks learn the cards and the photo-like
     # pictures together and read whatever the program takes for a photo; the card networks
@@ -271,24 +298,25 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
     # the rest. Each picture is scored by the set the program would read it with.
     started = time.time()
 
-    def fold_networks(name, smoothing, cards, pictures, pictures_read):
-        """Per fold, a network trained on the other folds' cards and pictures in the masks
-        `cards` and `pictures` at the label smoothing given; returns the networks, and each
-        fold's reading of its cards and of its pictures in `pictures_read` (the rest of the
-        pictures at 1/3 each)."""
+    def fold_networks(name, smoothing, epochs, sets, held_fields, pictures_read):
+        """Per fold, a network trained at the label smoothing given on the other folds' share
+        of each of `sets` ((fields, kinds, folds, mask, weight in the loss) each); returns
+        the networks, and each fold's reading of its cards (their fields on the network's
+        grid in `held_fields`) and of its photo-like pictures in `pictures_read` (the rest
+        of the pictures at 1/3 each)."""
         members = []
         cards_read = torch.zeros(len(files), len(CLASSES))
         read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
         for k in range(FOLDS):
-            training = (fold != k) & cards
-            picture_training = (photo_fold != k) & pictures
-            model = train(torch.cat([fields[training], photo_fields[picture_training]]),
-                          torch.cat([kinds[training], photo_kinds[picture_training]]),
-                          torch.cat([torch.ones(int(training.sum())),
-                                     torch.full((int(picture_training.sum()),), PHOTO_WEIGHT)]),
-                          smoothing, generator)
+            parts = [((folds != k) & mask, set_fields, set_kinds, weight)
+                     for set_fields, set_kinds, folds, mask, weight in sets]
+            model = train(torch.cat([f[chosen] for chosen, f, _, _ in parts]),
+                          torch.cat([kind[chosen] for chosen, _, kind, _ in parts]),
+                          torch.cat([torch.full((int(chosen.sum()),), weight)
+                                     for chosen, _, _, weight in parts]),
+                          smoothing, epochs, generator)
             members.append(model)
-            cards_read[fold == k] = predict(model, fields[fold == k])
+            cards_read[fold == k] = predict(model, held_fields[fold == k])
             held_pictures = (photo_fold == k) & pictures_read
             if held_pictures.any():
                 read[held_pictures] = predict(model, photo_fields[held_pictures])
@@ -299,10 +327,15 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
         return members, cards_read, read
 
     photo_members, photo_read, pictures_photo_read = fold_networks(
-        "photo", PHOTO_SMOOTHING, found, photo_found, photo_found)
+        "photo", PHOTO_SMOOTHING, EPOCHS,
+        [(fields, kinds, fold, found, 1.0),
+         (photo_fields, photo_kinds, photo_fold, photo_found, PHOTO_WEIGHT)],
+        fields, photo_found)
     card_members, card_read, pictures_card_read = fold_networks(
-        "card", CARD_SMOOTHING, found & ~as_photo, torch.zeros_like(photo_found),
-        photo_found & ~photo_as_photo)
+        "card", CARD_SMOOTHING, CARD_EPOCHS,
+        [(card_fields, kinds, fold, found & ~as_photo, 1.0),
+         (redrawn[5], redrawn_kinds, redrawn_fold, redrawn[3] & ~redrawn[4], REDRAWN_WEIGHT)],
+        card_fields, torch.zeros_like(photo_found))
 
     # No print area found: the program answers unsure, with nothing to go on.
     photo_read[~found] = card_read[~found] = 1.0 / len(CLASSES)
@@ -348,12 +381,11 @@ def main(prefix, model_dir, calls_path, photo_prefix=None, photo_calls_path=None
         write_calls(photo_calls_path, photos[0], photos[1], photo_called, photo_out_of_fold)
 
     os.makedirs(model_dir, exist_ok=True)
-    export(card_members, card_threshold, model_dir, "card-model")
-    export(photo_members, photo_threshold, model_dir, "photo-model")
+    export(card_members, CARD_GRID, card_threshold, model_dir, "card-model")
+    export(photo_members, PHOTO_GRID, photo_threshold, model_dir, "photo-model")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (4, 6):
-        sys.exit("usage: train_model.py FIELDS_PREFIX MODEL_DIR CALLS_TSV "
-                 "[PHOTO_FIELDS_PREFIX PHOTO_CALLS_TSV]")
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: train_model.py FIELDS_DIR MODEL_DIR CALLS_TSV [PHOTO_CALLS_TSV]")
     main(*sys.argv[1:])

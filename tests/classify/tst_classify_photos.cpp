@@ -427,10 +427,14 @@ void PhotosTest::cardIsReadByTheCardNetwork()
 {
     QFETCH(QString, print);
     const cv::Mat card = loadPrint(print);
-    const cv::Mat field = classify::patternField(classify::examinePicture(card).evidence);
-    QVERIFY(!field.empty());
-    const double byCard = classify::bundledModel(classify::Network::Card).call(field).confidence;
-    const double byPhoto = classify::bundledModel(classify::Network::Photo).call(field).confidence;
+    const classify::PrintEvidence evidence = classify::examinePicture(card).evidence;
+    const auto readBy = [&evidence](classify::Network network) {
+        const cv::Mat field = classify::patternField(evidence, classify::fieldGrid(network));
+        return classify::bundledModel(network).call(field).confidence;
+    };
+    QVERIFY(evidence.chosen >= 0);
+    const double byCard = readBy(classify::Network::Card);
+    const double byPhoto = readBy(classify::Network::Photo);
     QVERIFY(byCard != byPhoto); // else this test could not tell the two apart
     QCOMPARE(classify::analysePrint(card).confidence, byCard);
 }
