@@ -57,8 +57,7 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
     if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
         return analysis; // a sliver of print is too little to call
     const Network network = tip.photo ? Network::Photo : Network::Card;
-    const ModelCall call =
-        bundledModel(network).call(patternField(evidence, fieldGrid(network)));
+    const ModelCall call = bundledModel(network).call(patternField(evidence, fieldGrid(network)));
     analysis.confidence = call.confidence;
     if (tip.photo && call.pattern != Pattern::Unsure) {
         // A photo's call is only as sure as its less sure reading.

@@ -87,8 +87,11 @@ cv::Mat readAsTheProgramDoes(const std::string &path, bool &photo)
 class FieldWriter {
 public:
     explicit FieldWriter(const Options &options)
-        : m_grid(fieldGrid(options.network)), m_redrawn(options.redrawn), m_random(options.seed),
-          m_index(options.out + ".tsv"), m_fields(options.out + ".f32", std::ios::binary)
+        : m_grid(fieldGrid(options.network))
+        , m_redrawn(options.redrawn)
+        , m_random(options.seed)
+        , m_index(options.out + ".tsv")
+        , m_fields(options.out + ".f32", std::ios::binary)
     {
         m_index << "file\tclass\tperson\tfound\tphoto\n";
     }
@@ -158,8 +161,8 @@ int main(int argc, char **argv)
     cv::setNumThreads(1);
     classify::train::keepLargeBuffers();
     FieldWriter writer(options);
-    const int count = writer.writeFolder(options.prints, "") +
-                      writer.writeFolder(options.prints, "more/");
+    const int count =
+        writer.writeFolder(options.prints, "") + writer.writeFolder(options.prints, "more/");
     if (count == 0 || !writer.good()) {
         std::cerr << "classify_fields: no labelled prints written from " << options.prints << "\n";
         return 1;
