@@ -6,9 +6,11 @@
 # the cross-validated figures it chose the thresholds by. The photo network learns the cards
 # and two photo-like pictures rendered from each of them, the card network the cards alone, at
 # finer blocks, and each card redrawn once turned, scaled and shifted.
-# Seeded: a rerun writes the same files, with AVX-512 or without (see below). 22 minutes
-# on an otherwise idle two-core machine on 2027-01-02, as fast as it is that day; the time is
-# printed at the end. Needs python3-torch and python3-onnx.
+# Seeded: a rerun writes the same files, with AVX-512 or without (see below). About 25
+# minutes on an otherwise idle two-core machine, as fast as it is that day (16 on a faster
+# machine held to two cores on 2027-01-03, where the training before, 22 minutes on the
+# two-core machine, took 14); the time is printed at the end. Needs python3-torch and
+# python3-onnx.
 # Usage: classify/train/train-model.sh [FINGERPRINT_DIR] (default ../shared/fingerprints)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
