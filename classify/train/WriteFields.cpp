@@ -3,11 +3,12 @@
 // OUT.tsv (file, class, person, whether a print was found, whether it was read as a photo,
 // which the program calls with the photo network) with OUT.f32 (the fields, float32,
 // kFieldChannels x rows x cols each, in the same order) out, on the grid of the network
-// that --for names (the photo network's unless told). --redrawn N writes instead N redrawn
-// versions of every print (see RedrawnCard.h), each print's after one another, seeded by
-// --seed.
+// that --for names (the photo network's unless told); one OUT for each --for, in the same
+// order, so that each print is read and examined once for both networks. --redrawn N
+// writes instead N redrawn versions of every print (see RedrawnCard.h), each print's after
+// one another, seeded by --seed.
 //
-//   classify_fields [--for card|photo] [--redrawn N] [--seed S] FOLDER OUT
+//   classify_fields [--for card|photo]... [--redrawn N] [--seed S] FOLDER OUT...
 
 #include "LargeBuffers.h"
 #include "PatternField.h"
@@ -30,11 +31,11 @@ using namespace classify;
 namespace {
 
 struct Options {
-    Network network = Network::Photo;
-    int redrawn = 0; // versions of each print; none: the prints themselves
+    std::vector<Network> networks; // whose grids to write, each to its own OUT
+    int redrawn = 0;               // versions of each print; none: the prints themselves
     unsigned seed = 20261214;
     std::string prints;
-    std::string out;
+    std::vector<std::string> outs;
 };
 
 bool parse(int argc, char **argv, Options &options)
@@ -46,7 +47,7 @@ bool parse(int argc, char **argv, Options &options)
             const std::string network = argv[++i];
             if (network != "card" && network != "photo")
                 return false;
-            options.network = network == "card" ? Network::Card : Network::Photo;
+            options.networks.push_back(network == "card" ? Network::Card : Network::Photo);
         } else if ((argument == "--redrawn" || argument == "--seed") && i + 1 < argc) {
             const unsigned long value = std::stoul(argv[++i]);
             if (argument == "--redrawn")
@@ -59,10 +60,12 @@ bool parse(int argc, char **argv, Options &options)
             places.push_back(argument);
         }
     }
-    if (places.size() != 2)
+    if (options.networks.empty())
+        options.networks.push_back(Network::Photo);
+    if (places.size() != 1 + options.networks.size())
         return false;
     options.prints = places[0];
-    options.out = places[1];
+    options.outs.assign(places.begin() + 1, places.end());
     return true;
 }
 
@@ -87,13 +90,15 @@ cv::Mat readAsTheProgramDoes(const std::string &path, bool &photo)
 class FieldWriter {
 public:
     explicit FieldWriter(const Options &options)
-        : m_grid(fieldGrid(options.network))
-        , m_redrawn(options.redrawn)
+        : m_redrawn(options.redrawn)
         , m_random(options.seed)
-        , m_index(options.out + ".tsv")
-        , m_fields(options.out + ".f32", std::ios::binary)
     {
-        m_index << "file\tclass\tperson\tfound\tphoto\n";
+        for (std::size_t i = 0; i < options.networks.size(); ++i) {
+            Output &output = m_outputs.emplace_back(fieldGrid(options.networks[i]));
+            output.index.open(options.outs[i] + ".tsv");
+            output.fields.open(options.outs[i] + ".f32", std::ios::binary);
+            output.index << "file\tclass\tperson\tfound\tphoto\n";
+        }
     }
 
     // The fields of the prints that FOLDER/PREFIXlabels.tsv names; returns how many.
@@ -117,30 +122,46 @@ public:
         return count;
     }
 
-    bool good() const { return m_index.good() && m_fields.good(); }
+    bool good() const
+    {
+        for (const Output &output : m_outputs)
+            if (!output.index.good() || !output.fields.good())
+                return false;
+        return true;
+    }
 
 private:
+    struct Output {
+        explicit Output(const FieldGrid &grid)
+            : grid(grid)
+        {
+        }
+        const FieldGrid &grid;
+        std::ofstream index;
+        std::ofstream fields;
+    };
+
     void write(const std::string &prefix, const std::string &file, const std::string &letter,
                const cv::Mat &grey, bool photo)
     {
         const PictureEvidence seen = examinePicture(grey, photo);
-        cv::Mat field = patternField(seen.evidence, m_grid);
-        const bool found = !field.empty();
-        if (!found) {
-            const int shape[] = {1, kFieldChannels, m_grid.rows, m_grid.cols};
-            field = cv::Mat(4, shape, CV_32F, cv::Scalar(0));
+        for (Output &output : m_outputs) {
+            cv::Mat field = patternField(seen.evidence, output.grid);
+            const bool found = !field.empty();
+            if (!found) {
+                const int shape[] = {1, kFieldChannels, output.grid.rows, output.grid.cols};
+                field = cv::Mat(4, shape, CV_32F, cv::Scalar(0));
+            }
+            output.index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t'
+                         << found << '\t' << seen.tip.photo << '\n';
+            output.fields.write(reinterpret_cast<const char *>(field.ptr<float>()),
+                                static_cast<std::streamsize>(field.total() * sizeof(float)));
         }
-        m_index << prefix << file << '\t' << letter << '\t' << personOf(file) << '\t' << found
-                << '\t' << seen.tip.photo << '\n';
-        m_fields.write(reinterpret_cast<const char *>(field.ptr<float>()),
-                       static_cast<std::streamsize>(field.total() * sizeof(float)));
     }
 
-    const FieldGrid &m_grid;
     int m_redrawn;
     std::mt19937 m_random;
-    std::ofstream m_index;
-    std::ofstream m_fields;
+    std::vector<Output> m_outputs;
 };
 
 } // namespace
@@ -150,8 +171,8 @@ int main(int argc, char **argv)
     Options options;
     try {
         if (!parse(argc, argv, options)) {
-            std::cerr << "usage: classify_fields [--for card|photo] [--redrawn N] [--seed S] "
-                         "FINGERPRINT_DIR OUT\n";
+            std::cerr << "usage: classify_fields [--for card|photo]... [--redrawn N] [--seed S] "
+                         "FINGERPRINT_DIR OUT...\n";
             return 2;
         }
     } catch (const std::exception &) {
@@ -167,8 +188,10 @@ int main(int argc, char **argv)
         std::cerr << "classify_fields: no labelled prints written from " << options.prints << "\n";
         return 1;
     }
-    const FieldGrid &grid = fieldGrid(options.network);
-    std::cout << count << " fields of " << kFieldChannels << " x " << grid.rows << " x "
-              << grid.cols << "\n";
+    for (const Network network : options.networks) {
+        const FieldGrid &grid = fieldGrid(network);
+        std::cout << count << " fields of " << kFieldChannels << " x " << grid.rows << " x "
+                  << grid.cols << "\n";
+    }
     return 0;
 }

@@ -23,8 +23,8 @@ fields=$build/pattern-fields
 mkdir -p "$fields"
 # The cards' fields, for both networks, are measured beside the rendering below, which keeps
 # both cores busy.
-{ "$build/classify/train/classify_fields" --for photo "$prints" "$fields/labelled" >/dev/null &&
-  "$build/classify/train/classify_fields" --for card "$prints" "$fields/cards" >/dev/null &&
+{ "$build/classify/train/classify_fields" --for photo --for card "$prints" "$fields/labelled" \
+      "$fields/cards" >/dev/null &&
   "$build/classify/train/classify_fields" --for card --redrawn 1 --seed 20261214 "$prints" \
       "$fields/redrawn" >/dev/null; } &
 card_fields=$!
