@@ -427,14 +427,14 @@ void PhotosTest::cardIsReadByTheCardNetwork()
 {
     QFETCH(QString, print);
     const cv::Mat card = loadPrint(print);
+    using classify::Network;
     const classify::PrintEvidence evidence = classify::examinePicture(card).evidence;
-    const auto readBy = [&evidence](classify::Network network) {
-        const cv::Mat field = classify::patternField(evidence, classify::fieldGrid(network));
-        return classify::bundledModel(network).call(field).confidence;
-    };
-    QVERIFY(evidence.chosen >= 0);
-    const double byCard = readBy(classify::Network::Card);
-    const double byPhoto = readBy(classify::Network::Photo);
+    const cv::Mat cardField = classify::patternField(evidence, classify::fieldGrid(Network::Card));
+    const cv::Mat photoField =
+        classify::patternField(evidence, classify::fieldGrid(Network::Photo));
+    QVERIFY(!cardField.empty() && !photoField.empty());
+    const double byCard = classify::bundledModel(Network::Card).call(cardField).confidence;
+    const double byPhoto = classify::bundledModel(Network::Photo).call(photoField).confidence;
     QVERIFY(byCard != byPhoto); // else this test could not tell the two apart
     QCOMPARE(classify::analysePrint(card).confidence, byCard);
 }
