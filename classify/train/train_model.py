@@ -295,18 +295,17 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
     # Two sets of fold networks. The photo networks learn the cards and the photo-like
     # pictures together and read whatever the program takes for a photo; the card networks
     # learn the cards alone, which they read better than the photo networks do, and read
-    # the rest. Each picture is scored by the set the program would read it with.
+    # the rest. Each card is scored by the set the program would read it with; every
+    # photo-like picture is read as a photo (checked above).
     started = time.time()
 
-    def fold_networks(name, smoothing, epochs, sets, held_fields, pictures_read):
+    def fold_networks(name, smoothing, epochs, sets, held_fields):
         """Per fold, a network trained at the label smoothing given on the other folds' share
         of each of `sets` ((fields, kinds, folds, mask, weight in the loss) each); returns
         the networks, and each fold's reading of its cards (their fields on the network's
-        grid in `held_fields`) and of its photo-like pictures in `pictures_read` (the rest
-        of the pictures at 1/3 each)."""
+        grid in `held_fields`)."""
         members = []
         cards_read = torch.zeros(len(files), len(CLASSES))
-        read = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
         for k in range(FOLDS):
             parts = [((folds != k) & mask, set_fields, set_kinds, weight)
                      for set_fields, set_kinds, folds, mask, weight in sets]
@@ -317,31 +316,31 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
                           smoothing, epochs, generator)
             members.append(model)
             cards_read[fold == k] = predict(model, held_fields[fold == k])
-            held_pictures = (photo_fold == k) & pictures_read
-            if held_pictures.any():
-                read[held_pictures] = predict(model, photo_fields[held_pictures])
             held = (fold == k) & found
             print("fold %d, %s networks: %d prints held back, log loss %.3f (%.0f s)" % (
                 k, name, int((fold == k).sum()), log_loss(cards_read[held], labels[held]),
                 time.time() - started), flush=True)
-        return members, cards_read, read
+        return members, cards_read
 
-    photo_members, photo_read, pictures_photo_read = fold_networks(
+    photo_members, photo_read = fold_networks(
         "photo", PHOTO_SMOOTHING, EPOCHS,
         [(fields, kinds, fold, found, 1.0),
          (photo_fields, photo_kinds, photo_fold, photo_found, PHOTO_WEIGHT)],
-        fields, photo_found)
-    card_members, card_read, pictures_card_read = fold_networks(
+        fields)
+    card_members, card_read = fold_networks(
         "card", CARD_SMOOTHING, CARD_EPOCHS,
         [(card_fields, kinds, fold, found & ~as_photo, 1.0),
          (redrawn[5], redrawn_kinds, redrawn_fold, redrawn[3] & ~redrawn[4], REDRAWN_WEIGHT)],
-        card_fields, torch.zeros_like(photo_found))
+        card_fields)
 
     # No print area found: the program answers unsure, with nothing to go on.
     photo_read[~found] = card_read[~found] = 1.0 / len(CLASSES)
     out_of_fold = torch.where(as_photo[:, None], photo_read, card_read)
-    photo_out_of_fold = torch.where(photo_as_photo[:, None], pictures_photo_read,
-                                    pictures_card_read)
+    photo_out_of_fold = torch.full((len(photos[0]), len(CLASSES)), 1.0 / len(CLASSES))
+    for k, model in enumerate(photo_members):
+        held = (photo_fold == k) & photo_found
+        if held.any():
+            photo_out_of_fold[held] = predict(model, photo_fields[held])
 
     # Each set's threshold is chosen on the cards it reads; photos have none of their own
     # to choose by (see EXPERIMENTS.md), so theirs is the photo networks' on all the cards.
@@ -356,11 +355,10 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
     photo_called = [None] * len(photos[0])
     for k in range(FOLDS):
         card_t, photo_t = thresholds(fold != k)
-        for mine, read_as_photo, read, out in (
-                (fold == k, as_photo, out_of_fold, called),
-                (photo_fold == k, photo_as_photo, photo_out_of_fold, photo_called)):
-            for i in mine.nonzero().flatten().tolist():
-                out[i] = calls(read[i:i + 1], photo_t if read_as_photo[i] else card_t)[0]
+        for i in (fold == k).nonzero().flatten().tolist():
+            called[i] = calls(out_of_fold[i:i + 1], photo_t if as_photo[i] else card_t)[0]
+        for i in (photo_fold == k).nonzero().flatten().tolist():
+            photo_called[i] = calls(photo_out_of_fold[i:i + 1], photo_t)[0]
         print("fold %d: thresholds %.2f for cards, %.2f for photos, chosen on the other folds" % (
             k, card_t, photo_t))
     card_threshold, photo_threshold = thresholds(torch.ones(len(files), dtype=torch.bool))
@@ -372,8 +370,7 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
     print("%-35s %6.3f" % ("the photo networks' on the cards:", log_loss(photo_read, labels)))
     write_calls(calls_path, files, letters, called, out_of_fold)
     if photo_calls_path:
-        print("\ncross-validated on %d photo-like pictures of the prints (%d read as cards):" % (
-            len(photos[0]), int((photo_found & ~photo_as_photo).sum())))
+        print("\ncross-validated on %d photo-like pictures of the prints:" % len(photos[0]))
         figures.report(figures.figures(zip(photos[0], photos[1], photo_called,
                                            confidences(photo_out_of_fold))))
         print("%-35s %6.3f" % ("log loss of the three classes:",
