@@ -10,28 +10,30 @@ namespace classify {
 namespace {
 
 // The build tree's catalogues sit in locale/ at its top, where the programs are built; a
-// test built further down finds them a few folders up.
-std::filesystem::path builtCatalogueDir()
+// test built further down finds them a few folders up. Installed, they are found from the
+// program's own folder, as the learned weights are: a package installs under its own prefix
+// (cpack's /usr), whatever prefix the build was configured with.
+std::filesystem::path catalogueDir()
 {
     std::error_code error;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return {};
+        return TESSARYN_LOCALE_DIR;
     const std::string catalogue = std::string("zh_CN/LC_MESSAGES/") + TextDomain + ".mo";
+    std::filesystem::path dir = program;
     for (int up = 0; up < 4 && dir.has_relative_path(); ++up) {
         dir = dir.parent_path();
         if (std::filesystem::exists(dir / "locale" / catalogue, error))
             return dir / "locale";
     }
-    return {};
+    return program.parent_path().parent_path() / TESSARYN_INSTALLED_LOCALE_DIR;
 }
 
 } // namespace
 
 void bindMessageCatalogue()
 {
-    const std::filesystem::path built = builtCatalogueDir();
-    ::bindtextdomain(TextDomain, built.empty() ? TESSARYN_LOCALE_DIR : built.c_str());
+    ::bindtextdomain(TextDomain, catalogueDir().c_str());
     ::bind_textdomain_codeset(TextDomain, "UTF-8");
 }
 

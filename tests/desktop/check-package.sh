@@ -5,7 +5,7 @@
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
 # files, OpenCV, a classifier that links no Qt, the recognition window's desktop entry and
 # metainfo that validate, and that the classifier runs unpacked (on a labelled print from
-# FINGERPRINTS_DIR when there is one, else on a blank picture). Last, lintian checks both
+# FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese. Last, lintian checks both
 # packages as Debian would, and any error or warning fails.
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
@@ -150,6 +150,12 @@ answer=$("$classify_root/usr/bin/tessaryn-classify" --json "$picture") ||
     fail "the unpacked classifier failed on $picture: $answer"
 [[ $answer == '{"file":'*'"class":"'* ]] || fail "the unpacked classifier answered: $answer"
 echo "unpacked into $classify_root; the classifier answers: $answer"
+# Its Chinese comes from the catalogue the package installs beside it, wherever the build's
+# own prefix was.
+reason=$(cd "$out" && env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=zh_CN \
+    "$classify_root/usr/bin/tessaryn-classify" missing.png 2>/dev/null) || true
+[[ $reason == *未能读取* ]] ||
+    fail "the unpacked classifier does not answer in Chinese under LANGUAGE=zh_CN: $reason"
 
 # Debian's checker, over both packages; overrides, where a tag is a false positive, ship
 # in the packages themselves.
