@@ -44,7 +44,9 @@ void PictureView::showEmpty()
 
 void PictureView::showBusy()
 {
+    // A box put up from the keyboard belongs to the picture it was put on.
     m_mode = Mode::Busy;
+    m_box = {};
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "PictureFilter.h"
 #include "PictureView.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -249,12 +250,19 @@ void SlotWidget::refresh()
     if (picture == PictureState::Empty)
         m_view->showEmpty();
     const bool ready = picture == PictureState::Ready;
-    m_turnLeft->setEnabled(ready);
-    m_turnRight->setEnabled(ready);
+    // A picture already decoded turns again while its last turn is still being classified.
+    QWidget *const focused = QApplication::focusWidget();
+    m_turnLeft->setEnabled(!m_grey.empty());
+    m_turnRight->setEnabled(!m_grey.empty());
     m_whole->setEnabled(ready && !m_box.isEmpty());
     m_automatic->setEnabled(m_state.isUsersOwn());
     m_whorl->setEnabled(!(m_state.isUsersOwn() && m_state.call() == Call::Whorl));
     m_loop->setEnabled(!(m_state.isUsersOwn() && m_state.call() == Call::Loop));
+    // A button disabled while it has the focus would pass it to the next button, on which
+    // the next key press would act (定为斗 pressed twice setting the finger to 簸箕): the
+    // slot's picture takes it instead.
+    if (focused && !focused->isEnabled() && isAncestorOf(focused))
+        m_view->setFocus();
     QPalette palette = m_call->palette();
     palette.setColor(QPalette::WindowText,
                      m_state.isUsersOwn() ? QColor(0, 90, 170) : this->palette().text().color());

@@ -291,6 +291,49 @@ private slots:
                  qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
     }
 
+    // From the keyboard: a box put up with + goes with the picture it was put on, and 右转
+    // pressed twice turns the picture twice, the focus staying on it as each turn is
+    // classified instead of passing to 定为斗, which the second press would set.
+    void keysOnAPictureStayWithIt()
+    {
+        QTemporaryDir dir;
+        QImage wide(600, 300, QImage::Format_Grayscale8);
+        wide.fill(Qt::white);
+        const QString path = dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(wide.save(path));
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SlotWidget *slot = window.slot(0);
+        auto *view = slot->findChild<PictureView *>();
+        slot->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+
+        QTest::keyClick(view, Qt::Key_Plus);
+        button(window, QStringLiteral("左手拇指向右转"))->setFocus();
+        for (int press = 0; press < 2; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(view->pictureSize(), QSize(600, 300));
+        QVERIFY(!slot->state().isUsersOwn());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("左手拇指向右转"));
+
+        // A new box over the middle half, not the old one made smaller.
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize keyed = view->pictureSize();
+        QVERIFY2(qAbs(keyed.width() - 300) <= 6 && qAbs(keyed.height() - 150) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
+
+        // A call set from the keyboard leaves the focus on the slot's picture, not on the
+        // other call.
+        button(window, QStringLiteral("左手拇指定为斗"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+        QCOMPARE(window.code().left(1), QStringLiteral("o"));
+    }
+
     // Files dropped on the window go to the empty slots in the order given; a filled slot
     // keeps its picture.
     void droppedFilesFillEmptySlotsInOrder()
