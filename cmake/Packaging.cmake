@@ -46,8 +46,9 @@ Given the five fingers of one hand it prints the code to choose in the
 Tessaryn查询 window. Its window, Tessaryn指纹识别 (tessaryn-fingers), takes
 a photo of each fingertip, shows what it found, lets the user settle a
 doubtful finger and opens the code's reading in Tessaryn查询.")
-# The recognition window's Chinese texts need a CJK face.
-set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_DEPENDS fonts-arphic-uming)
+# The recognition window's Chinese texts need a CJK face, and its file dialog and message
+# box Qt's translations.
+set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_CLASSIFIER_PACKAGE_SUGGESTS tessaryn)
 
 # What Debian wants in /usr/share/doc/PACKAGE of every package: a machine-readable

@@ -5,9 +5,11 @@
 #include "Classification.h"
 #include "FingerWindow.h"
 #include "Messages.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
     classify::setUpOpenCv();
     // The picture reader's reasons in Chinese where the locale is; see ChineseReason.h.
     classify::bindMessageCatalogue();
+    // Qt's own texts (the file dialog, the message box's button) in the user's language.
+    const auto qtTranslations = installQtTranslations(QLocale());
 
     fingers::FingerWindow window;
     window.show();

@@ -94,7 +94,7 @@ echo "package: $(basename "$classifier_deb")"
     fail "the classifier's package is not named tessaryn-classify"
 depends=$(dpkg-deb -f "$classifier_deb" Depends)
 for needed in libopencv-core406 libopencv-imgproc406 libopencv-imgcodecs406 libc6 \
-    libqt6widgets6 fonts-arphic-uming; do
+    libqt6widgets6 fonts-arphic-uming qt6-translations-l10n; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the classifier's Depends lacks $needed: $depends"
 done
 

@@ -30,13 +30,16 @@ KNOWN_CODE=oxoxx
 CASES=(
     "known_code   check_known_code"
     "bad_picture  check_bad_picture"
+    "no_main_program_chinese  check_no_main_program"
 )
 
 # start_fingers FILE...: the unpacked recognition window on FILE..., started from the
 # case's home folder, which holds no readings. Sets FINGERS_PID.
+# PROGRAMS_PATH, when set, is its PATH instead.
 start_fingers() {
     mkdir -p "$CASE_DIR/home"
-    (cd "$CASE_DIR/home" && exec env PATH="$ROOT/usr/bin:$CLASSIFY_ROOT/usr/bin:$PATH" \
+    (cd "$CASE_DIR/home" &&
+        exec env PATH="${PROGRAMS_PATH:-$ROOT/usr/bin:$CLASSIFY_ROOT/usr/bin:$PATH}" \
         XDG_DATA_HOME="$CASE_DIR/home/.local/share" XDG_DATA_DIRS="$ROOT/usr/share" \
         "$CLASSIFY_ROOT/usr/bin/tessaryn-fingers" "$@") \
         </dev/null >>"$CASE_DIR/program.log" 2>&1 &
@@ -129,6 +132,26 @@ $calls"
         fail "the bad picture's slot says: $(tree picture 左手食指)"
     [ "$(tree code)" = '指纹代码 o?o??' ] || fail "the code line reads $(tree code)"
     kill -0 "$FINGERS_PID" || fail "the window is gone"
+}
+
+# Under a Chinese locale, with no main program to be found: every finger set by a click
+# and 查看解读 pressed, the window says so in a message box whose button is Qt's own text in
+# Chinese, as a screen reader finds it. The suite's own tools keep their locale.
+check_no_main_program() {
+    locale -a | grep -qx zh_CN.utf8 ||
+        fail "the locale zh_CN.UTF-8 is missing; scripts/setup.sh test generates it"
+    start_accessibility_bus
+    LC_ALL=zh_CN.UTF-8 PROGRAMS_PATH=$CASE_DIR/no-programs start_fingers
+    wait_until the_window || fail "no window"
+    local finger
+    for finger in 左手拇指 左手食指 左手中指 左手无名指 左手小指; do
+        click_button "${finger}定为斗"
+    done
+    [ "$(tree code)" = '指纹代码 ooooo' ] || fail "the code line reads $(tree code)"
+    xdotool windowfocus --sync "$FINGERS_WINDOW" key alt+r
+    local buttons
+    buttons=$(tree alert)
+    [ "$buttons" = 确定 ] || fail "the message box's buttons read: $buttons"
 }
 
 run_case() {

@@ -4,6 +4,7 @@
 #   fingers-tree.py centre PID NAME    prints the screen centre "X Y" of the button NAME
 #   fingers-tree.py code PID           prints the code line's accessible name
 #   fingers-tree.py picture PID FINGER prints the description of FINGER's picture (e.g. 左手食指)
+#   fingers-tree.py alert PID          prints the buttons of the window's message box
 # Waits up to WAIT_SECONDS for the window on the accessibility bus (the calls up to three
 # times as long); prints what is wrong and exits 1.
 import os
@@ -23,13 +24,13 @@ def fail(message):
     sys.exit(1)
 
 
-def find_window(pid):
+def find_window(pid, role=pyatspi.ROLE_FRAME):
     deadline = time.monotonic() + WAIT
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.get_process_id() == pid:
                 for window in app:
-                    if window.name == WINDOW_TITLE and window.getRole() == pyatspi.ROLE_FRAME:
+                    if window.name == WINDOW_TITLE and window.getRole() == role:
                         return window
         time.sleep(0.1)
     seen = [(app.get_process_id(), [(window.name, window.getRoleName()) for window in app])
@@ -65,9 +66,15 @@ def the_one(window, name):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[1] not in ("calls", "centre", "code", "picture"):
-        fail(f"usage: {sys.argv[0]} calls PID | centre PID NAME | code PID | picture PID FINGER")
+    if len(sys.argv) < 3 or sys.argv[1] not in ("calls", "centre", "code", "picture", "alert"):
+        fail(f"usage: {sys.argv[0]} calls PID | centre PID NAME | code PID | picture PID FINGER"
+             " | alert PID")
     command, pid = sys.argv[1], int(sys.argv[2])
+    if command == "alert":
+        for node in descendants(find_window(pid, pyatspi.ROLE_ALERT)):
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                print(node.name)
+        sys.exit(0)
     window = find_window(pid)
     if command == "calls":
         print("\n".join(calls(window)))
