@@ -239,6 +239,10 @@ bool PictureView::keyBox(int key)
     }
     if (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)
         m_box.moveCenter(centre);
+    else // moved against an edge, the box stops there and keeps its size
+        m_box.moveTo(
+            std::max(area.left(), std::min(m_box.x(), area.x() + area.width() - m_box.width())),
+            std::max(area.top(), std::min(m_box.y(), area.y() + area.height() - m_box.height())));
     m_box = m_box.intersected(area);
     update();
     return true;

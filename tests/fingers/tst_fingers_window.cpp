@@ -291,9 +291,10 @@ private slots:
                  qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
     }
 
-    // From the keyboard: a box put up with + goes with the picture it was put on, and 右转
-    // pressed twice turns the picture twice, the focus staying on it as each turn is
-    // classified instead of passing to 定为斗, which the second press would set.
+    // From the keyboard: a box put up with + goes with the picture it was put on and keeps
+    // its size against the picture's edge; 右转 pressed twice turns the picture twice, the
+    // focus staying on it while each turn is classified instead of passing to 定为斗,
+    // which the second press would set.
     void keysOnAPictureStayWithIt()
     {
         QTemporaryDir dir;
@@ -325,6 +326,16 @@ private slots:
         const QSize keyed = view->pictureSize();
         QVERIFY2(qAbs(keyed.width() - 300) <= 6 && qAbs(keyed.height() - 150) <= 6,
                  qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
+
+        // Moved past the picture's edge, the box stops there whole: half the picture still.
+        QTest::keyClick(view, Qt::Key_Plus);
+        for (int press = 0; press < 7; ++press)
+            QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QSize moved = view->pictureSize();
+        QVERIFY2(qAbs(moved.width() - 150) <= 6 && qAbs(moved.height() - 75) <= 6,
+                 qPrintable(QStringLiteral("%1×%2").arg(moved.width()).arg(moved.height())));
 
         // A call set from the keyboard leaves the focus on the slot's picture, not on the
         // other call.
