@@ -25,7 +25,11 @@ public:
 
     void setHandName(const QString &hand);
     const SlotState &state() const { return m_state; }
-    bool isEmpty() const { return m_state.pictureState() == PictureState::Empty; }
+    // No picture and no call of the user's own: files given to several slots go only here.
+    bool isEmpty() const
+    {
+        return m_state.pictureState() == PictureState::Empty && !m_state.isUsersOwn();
+    }
 
     void loadFile(const QString &path);
     void loadImage(const QImage &image);

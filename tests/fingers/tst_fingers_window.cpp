@@ -346,7 +346,7 @@ private slots:
     }
 
     // Files dropped on the window go to the empty slots in the order given; a filled slot
-    // keeps its picture.
+    // keeps its picture, and a finger set by hand without one keeps its call.
     void droppedFilesFillEmptySlotsInOrder()
     {
         QTemporaryDir dir;
@@ -355,6 +355,7 @@ private slots:
         FingerWindow window;
         window.show();
         window.slot(1)->loadFile(empty);
+        button(window, QStringLiteral("左手中指定为斗"))->click();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.jpg"))),
                       QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.jpg"))),
@@ -367,9 +368,9 @@ private slots:
         QApplication::sendEvent(&window, &drop);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QCOMPARE(window.slot(1)->state().advice(), QStringLiteral("文件是空的"));
-        for (int finger : {0, 2, 3})
+        for (int finger : {0, 3, 4})
             QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件不存在"));
-        QVERIFY(window.slot(4)->isEmpty());
+        QCOMPARE(window.code(), QStringLiteral("??o??"));
     }
 
     // Several files chosen in a slot's dialog, or dropped on the slot: the first is that
