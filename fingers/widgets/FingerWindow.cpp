@@ -144,6 +144,15 @@ void FingerWindow::dragEnterEvent(QDragEnterEvent *event)
 void FingerWindow::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
+    // Dropped on a slot beside its picture (on its buttons or its call), they are that
+    // slot's, as on the picture.
+    for (int finger = 0; finger < FingerCount; ++finger) {
+        const QPoint at = slot(finger)->mapFrom(this, event->position().toPoint());
+        if (slot(finger)->rect().contains(at)) {
+            fillFrom(finger, localFiles(event->mimeData()));
+            return;
+        }
+    }
     fillEmptySlots(localFiles(event->mimeData()));
 }
 

@@ -373,18 +373,22 @@ private slots:
         QCOMPARE(window.code(), QStringLiteral("??o??"));
     }
 
-    // Several files chosen in a slot's dialog, or dropped on the slot: the first is that
-    // finger's, the rest go on to the empty slots after it; a filled slot keeps its picture.
+    // Several files chosen in a slot's dialog, or dropped on the slot's picture or beside it
+    // (on its buttons, which take no drops themselves): the first is that finger's, the
+    // rest go on to the empty slots after it; a filled slot keeps its picture.
     void severalFilesGivenToASlotGoOnFromIt_data()
     {
         QTest::addColumn<bool>("dialog");
-        QTest::newRow("chosen in the dialog") << true;
-        QTest::newRow("dropped on the slot") << false;
+        QTest::addColumn<bool>("beside"); // dropped on the window over the slot's button
+        QTest::newRow("chosen in the dialog") << true << false;
+        QTest::newRow("dropped on the slot's picture") << false << false;
+        QTest::newRow("dropped beside the slot's picture") << false << true;
     }
 
     void severalFilesGivenToASlotGoOnFromIt()
     {
         QFETCH(bool, dialog);
+        QFETCH(bool, beside);
         QTemporaryDir dir;
         for (const char *name : {"a.png", "b.png", "c.png"})
             writeFile(dir.filePath(QString::fromLatin1(name)), "");
@@ -420,11 +424,17 @@ private slots:
             data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.png"))),
                           QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.png"))),
                           QUrl::fromLocalFile(dir.filePath(QStringLiteral("c.png")))});
-            const QPoint middle = view->rect().center();
-            QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view, &enter);
-            QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view, &drop);
+            QWidget *target = view;
+            QPoint at = view->rect().center();
+            if (beside) {
+                QWidget *setLoop = button(window, QStringLiteral("左手食指定为簸箕"));
+                target = &window;
+                at = setLoop->mapTo(&window, setLoop->rect().center());
+            }
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
         }
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QVERIFY(window.slot(0)->isEmpty());
