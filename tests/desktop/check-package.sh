@@ -5,8 +5,8 @@
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
 # files, OpenCV, a classifier that links no Qt, the recognition window's desktop entry and
 # metainfo that validate, and that the classifier runs unpacked (on a labelled print from
-# FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese. Last, lintian checks both
-# packages as Debian would, and any error or warning fails.
+# FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese. Last,
+# lintian checks both packages as Debian would, and any error or warning fails.
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
 # OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
