@@ -108,6 +108,8 @@ void TApplication::HandleException(std::exception_ptr error)
 void TApplication::ShowException(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
+    // The message names files and folders as they are, which may look like markup.
+    box.setTextFormat(Qt::PlainText);
     box.winId(); // its native window, so the title in it reads right before it shows
     fixLegacyWindowTitle(&box);
     box.exec();

@@ -5,6 +5,9 @@
 #include "SysUtils.h"
 #include "TApplication.h"
 
+#include <QAccessible>
+#include <QLabel>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <stdexcept>
@@ -19,11 +22,15 @@ public:
 
     QStringList shown;
     TNotifyEvent whileShowing;
+    // Shows the real error box as well.
+    bool showBox = false;
 
 protected:
     void ShowException(const QString &message) override
     {
         shown.append(message);
+        if (showBox)
+            TApplication::ShowException(message);
         if (whileShowing)
             Dispatch(std::exchange(whileShowing, {}), nullptr);
     }
@@ -47,6 +54,7 @@ private slots:
     void eachErrorIsShownWithItsMessage_data();
     void eachErrorIsShownWithItsMessage();
     void errorWhileShowingAnErrorGoesToStandardError();
+    void errorBoxShowsTheMessageAsWritten();
 };
 
 void ErrorFunnelTest::eachErrorIsShownWithItsMessage_data()
@@ -84,6 +92,26 @@ void ErrorFunnelTest::errorWhileShowingAnErrorGoesToStandardError()
     // Once the box is gone, the next error is shown as usual.
     application().Dispatch(failWith("third"), nullptr);
     QCOMPARE(application().shown, QStringList({QStringLiteral("first"), QStringLiteral("third")}));
+}
+
+void ErrorFunnelTest::errorBoxShowsTheMessageAsWritten()
+{
+    // A folder's name is whatever its maker chose; the box must not read it as markup.
+    const QString message =
+        QStringLiteral("无法打开文件“/home/u/<b>读</b> &amp; <i>x</i>/xoxox.txt”");
+    QString read;
+    QTimer::singleShot(0, [&read] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        box->accept();
+    });
+    application().showBox = true;
+    application().Dispatch([message](TObject *) { throw EFOpenError(message); }, nullptr);
+    application().showBox = false;
+    QCOMPARE(read, message);
 }
 
 int main(int argc, char *argv[])
