@@ -37,7 +37,10 @@ int main(int argc, char *argv[])
     if (guard.claim != InstanceClaim::First)
         return 0;
 
-    TApplication application(argc, argv);
+    // Qt reads options of its own from the command line (-reverse, -stylesheet, -platform,
+    // ...); the program takes none, so Qt is given the program's name alone.
+    int qtArgumentCount = 1;
+    TApplication application(qtArgumentCount, argv);
     Application->Initialize();
     Application->Title = QStringLiteral("Tessaryn查询");
     Application->CreateForm(Form1);

@@ -28,9 +28,11 @@ private slots:
     void startSucceedsAfterTheRunningCopyIsKilled();
     void startTakesOverFromACopyThatWasEnding();
     void aHungCopyDoesNotHoldANewStart();
+    void qtOptionsAreIgnoredLikeAnyArgument_data();
+    void qtOptionsAreIgnoredLikeAnyArgument();
 
 private:
-    std::unique_ptr<QProcess> start();
+    std::unique_ptr<QProcess> start(const QStringList &arguments = {});
     bool guardIsHeld() const;
     bool waitUntilGuardIsHeld() const;
 
@@ -53,7 +55,7 @@ void SingleInstanceTest::cleanup()
     m_processes.clear();
 }
 
-std::unique_ptr<QProcess> SingleInstanceTest::start()
+std::unique_ptr<QProcess> SingleInstanceTest::start(const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -61,6 +63,7 @@ std::unique_ptr<QProcess> SingleInstanceTest::start()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(environment);
     process->setProgram(qEnvironmentVariable("TESSARYN_PROGRAM"));
+    process->setArguments(arguments);
     process->start();
     if (!process->waitForStarted())
         qWarning("could not start the program: %s", qPrintable(process->errorString()));
@@ -166,6 +169,24 @@ void SingleInstanceTest::aHungCopyDoesNotHoldANewStart()
     QVERIFY(ended);
     QCOMPARE(next->exitStatus(), QProcess::NormalExit);
     QCOMPARE(next->exitCode(), 0);
+}
+
+void SingleInstanceTest::qtOptionsAreIgnoredLikeAnyArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-platform") << QStringList{"-platform", "no-such-platform"};
+    QTest::newRow("-stylesheet") << QStringList{"-stylesheet=/no/such/file.qss"};
+}
+
+// The program starts as it does without arguments: Qt must not take them for its own.
+void SingleInstanceTest::qtOptionsAreIgnoredLikeAnyArgument()
+{
+    QFETCH(QStringList, arguments);
+    QProcess *copy = m_processes.emplace_back(start(arguments)).get();
+    QVERIFY(waitUntilGuardIsHeld());
+    QVERIFY(!copy->waitForFinished(500));
+    QCOMPARE(copy->state(), QProcess::Running);
+    QCOMPARE(copy->readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
