@@ -3,6 +3,7 @@
 #include "InputFocus.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QMetaObject>
 
 void chooseCodeWhenShown(TForm1 &form, const QString &code)
@@ -20,8 +21,15 @@ void followHandOver(TForm1 &form, const HandOverRequest &request)
     else
         form.show();
     form.raise();
-    form.activateWindow();
-    takeFocusWithoutWindowManager(form);
+    // An error box the window waits for stays over it and takes the keys; raised alone, the
+    // window would hide the box and ignore every click.
+    QWidget *front = &form;
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        front = modal;
+    }
+    front->activateWindow();
+    takeFocusWithoutWindowManager(*front);
     if (!request.code.isEmpty())
         chooseCodeWhenShown(form, request.code);
 }

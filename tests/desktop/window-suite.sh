@@ -45,6 +45,7 @@ CASES=(
     "hand_over_minimised check_hand_over  minimised  oxoxo"
     "hand_over_covered  check_hand_over  covered  xooxx"
     "raise_covered      check_hand_over  covered"
+    "raise_over_error   check_hand_over_over_error  oxoxo"
     "hostile_message    check_hostile_message"
     "started_elsewhere  check_started_elsewhere  oxoxo"
 )
@@ -286,6 +287,18 @@ has_focus() {
     [ "$focused" = "$1" ]
 }
 
+# Covers the whole screen with another program's window, on top and with the focus.
+cover_screen() {
+    xmessage -name tessaryn-cover -geometry 1280x1024+0+0 cover 2>/dev/null &
+    echo $! >>"$CASE_DIR/pids"
+    local cover
+    wait_until xdotool search --onlyvisible --classname tessaryn-cover >/dev/null ||
+        fail "the covering window did not appear"
+    cover=$(xdotool search --onlyvisible --classname tessaryn-cover | head -n 1)
+    wait_until is_on_top "$cover" || fail "the covering window $cover is not on top: $(top_window)"
+    xdotool windowfocus --sync "$cover"
+}
+
 # check_hand_over HOW [CODE]: the running window is first minimised or covered by another
 # window; a second start, with CODE or with none, ends at once with code 0 and no window of
 # its own, and the first window comes back on top, with the input focus, showing CODE's
@@ -305,16 +318,7 @@ check_hand_over() {
             xdotool windowminimize "$MAIN_WINDOW"
             wait_until window_is_hidden "$MAIN_WINDOW" || fail "the window did not minimise"
             ;;
-        covered)
-            xmessage -name tessaryn-cover -geometry 1280x1024+0+0 cover 2>/dev/null &
-            echo $! >>"$CASE_DIR/pids"
-            local cover
-            wait_until xdotool search --onlyvisible --classname tessaryn-cover >/dev/null ||
-                fail "the covering window did not appear"
-            cover=$(xdotool search --onlyvisible --classname tessaryn-cover | head -n 1)
-            wait_until is_on_top "$cover" || fail "the covering window $cover is not on top: $(top_window)"
-            xdotool windowfocus --sync "$cover"
-            ;;
+        covered) cover_screen ;;
     esac
     if [ $# -ge 2 ]; then start_with "$2"; else start_with; fi
     exits_with "$PROGRAM_PID" 0
@@ -327,6 +331,23 @@ check_hand_over() {
     local expected=$before
     [ $# -lt 2 ] || expected=$(reading_text "$2")
     [ "$BOX" = "$expected" ] || fail "the box does not show ${2:-the introduction}: $BOX"
+}
+
+# check_hand_over_over_error CODE: while the error box for CODE's missing file is open and
+# covered, a second start brings the window back with the box still over it and holding
+# the input focus, since the window waits for it.
+check_hand_over_over_error() {
+    hide_reading "$1"
+    # The readings are looked for in the root's alone, not in a package installed here.
+    XDG_DATA_HOME=$CASE_DIR/data XDG_DATA_DIRS=$ROOT/usr/share start_and_wait
+    choose_code "type $1"
+    wait_for_error_box "$PROGRAM_PID"
+    local box=$ERROR_BOX
+    cover_screen
+    start_with
+    exits_with "$PROGRAM_PID" 0
+    wait_until is_on_top "$box" || fail "the error box is not on top: $(top_window)"
+    wait_until has_focus "$box" || fail "the error box did not get the input focus"
 }
 
 # send_raw HOLD BYTES: writes BYTES (printf escapes) to the running copy's channel as any
