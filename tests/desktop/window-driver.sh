@@ -52,6 +52,8 @@ working_directory() {
 # The entry names the installed places; under the scratch root they are $ROOT-prefixed, so
 # Path= and an absolute program get $ROOT in front, and a bare program name is found
 # through PATH with $ROOT/usr/bin first, after only the stand-in xdg-open's folder.
+# The readings are looked for in the root's alone, not in a package installed on this
+# machine, which would stand in for a reading a case hides.
 # Sets PROGRAM_PID; every program started is ended when the case ends.
 start_program() {
     local word
@@ -62,7 +64,8 @@ start_program() {
     done
     [[ ${command[0]} == /* ]] && command[0]=$ROOT${command[0]}
     (cd "$(working_directory)" &&
-        exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" "${command[@]}") \
+        exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" XDG_DATA_HOME="$CASE_DIR/data" \
+            XDG_DATA_DIRS="$ROOT/usr/share" "${command[@]}") \
         </dev/null >>"$CASE_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     echo "$PROGRAM_PID" >>"$CASE_DIR/pids"

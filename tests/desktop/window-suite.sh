@@ -247,7 +247,8 @@ check_signal() {
 # start_with ARGUMENTS...: starts the installed program with ARGUMENTS, in the entry's
 # folder as start_program does. Sets PROGRAM_PID.
 start_with() {
-    (cd "$(working_directory)" && exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" tessaryn "$@") \
+    (cd "$(working_directory)" && exec env PATH="$CASE_DIR/bin:$ROOT/usr/bin:$PATH" \
+        XDG_DATA_HOME="$CASE_DIR/data" XDG_DATA_DIRS="$ROOT/usr/share" tessaryn "$@") \
         </dev/null >>"$CASE_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
@@ -338,8 +339,7 @@ check_hand_over() {
 # the input focus, since the window waits for it.
 check_hand_over_over_error() {
     hide_reading "$1"
-    # The readings are looked for in the root's alone, not in a package installed here.
-    XDG_DATA_HOME=$CASE_DIR/data XDG_DATA_DIRS=$ROOT/usr/share start_and_wait
+    start_and_wait
     choose_code "type $1"
     wait_for_error_box "$PROGRAM_PID"
     local box=$ERROR_BOX
