@@ -25,6 +25,8 @@ void TForm1::chooseCode(const QString &code)
     const int index = ComboBox->findText(code);
     if (index <= 0)
         return;
+    // The reading shows on the query page, which the user may have left for the about page.
+    PageControl1->setCurrentWidget(TabSheet1);
     if (index != ComboBox->currentIndex())
         ComboBox->setCurrentIndex(index);
     else

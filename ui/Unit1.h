@@ -12,9 +12,9 @@ class TForm1 : public TForm, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // Chooses `code` in the code list as the user would, so its change runs the lookup, which
-    // also runs when the code is chosen already. The code comes from outside the window (the
-    // command line, another start).
+    // Chooses `code` in the code list as the user would, on the query page, so its change runs
+    // the lookup, which also runs when the code is chosen already. The code comes from outside
+    // the window (the command line, another start).
     void chooseCode(const QString &code);
 
     void ComboBoxChange(TObject *Sender);

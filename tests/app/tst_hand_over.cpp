@@ -34,6 +34,7 @@ private slots:
     void secondStartBringsTheWindowBack_data();
     void secondStartBringsTheWindowBack();
     void theChosenCodeIsShownAfresh();
+    void aCodeShowsTheQueryPage();
     void badMessagesChangeNothing_data();
     void badMessagesChangeNothing();
     void anotherUserIsNotHeard();
@@ -164,6 +165,20 @@ void HandOverTest::theChosenCodeIsShownAfresh()
     QVERIFY(sendHandOver(m_channel, {QStringLiteral("oxoxo")}));
     QTRY_COMPARE(form()->Memo_show->toPlainText(), QStringLiteral("oxoxo reading"));
     QCOMPARE(m_choices->size(), 1);
+}
+
+// The user had gone to the about page: a code brings the query page back with its reading,
+// a start without one leaves the page as it was.
+void HandOverTest::aCodeShowsTheQueryPage()
+{
+    form()->PageControl1->setCurrentWidget(form()->TabSheet2);
+    QVERIFY(sendHandOver(m_channel, {}));
+    QTest::qWait(100);
+    QCOMPARE(form()->PageControl1->currentWidget(), form()->TabSheet2);
+
+    handOverAndWaitFor(QStringLiteral("oxoxo"));
+    QCOMPARE(form()->PageControl1->currentWidget(), form()->TabSheet1);
+    QCOMPARE(form()->Memo_show->toPlainText(), QStringLiteral("oxoxo reading"));
 }
 
 void HandOverTest::badMessagesChangeNothing_data()
