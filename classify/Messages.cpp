@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <libintl.h>
+#include <string_view>
 #include <system_error>
 
 namespace classify {
@@ -44,14 +45,22 @@ const char *tr(const char *english)
 
 std::string tr(const char *english, std::initializer_list<std::string> arguments)
 {
-    std::string text = tr(english);
-    int number = 1;
-    for (const std::string &argument : arguments) {
-        const std::string mark = '{' + std::to_string(number++) + '}';
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos)
-            text.replace(at, mark.size(), argument);
+    // One pass over the translation, so that an argument holding "{2}" (a file name can) is
+    // never taken for a mark.
+    const std::string_view translated = tr(english);
+    std::string text;
+    std::size_t from = 0;
+    for (std::size_t at = translated.find('{'); at != std::string_view::npos;
+         at = translated.find('{', at + 1)) {
+        const std::size_t close = translated.find('}', at);
+        if (close != at + 2 || translated[at + 1] < '1' ||
+            std::size_t(translated[at + 1] - '0') > arguments.size())
+            continue;
+        text.append(translated.substr(from, at - from));
+        text += arguments.begin()[translated[at + 1] - '1'];
+        from = close + 1;
     }
+    text.append(translated.substr(from));
     return text;
 }
 

@@ -177,11 +177,12 @@ void CommandLineTest::namesAfterDoubleDashArePictures()
 }
 
 // Fewer than five pictures are not a hand: each gets its answer in words, no number; a
-// missing one is said to be unreadable, with the system's reason in the same language.
+// missing one is said to be unreadable, with the system's reason in the same language. A
+// name that holds a mark of the message it goes into is printed as it is.
 void CommandLineTest::oneToFourPicturesInWords()
 {
     const QString print = picture("print.png");
-    const QString missing = m_dir.filePath("丢了.png");
+    const QString missing = m_dir.filePath("丢了 {2}.png");
     const QString separator = say(": ", "：");
     const QStringList patterns = m_chinese ? QStringList{"斗", "簸箕", "弓形纹", "无法判断"}
                                            : QStringList{"whorl", "loop", "arch", "unsure"};
