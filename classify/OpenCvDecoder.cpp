@@ -3,13 +3,30 @@
 #include "PictureLimits.h"
 
 #include <opencv2/imgcodecs.hpp>
+#include <tiffio.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 
 namespace classify {
 
 namespace {
+
+// libtiff's first error in this thread's decoding. OpenCV reads a TIFF's strips on past
+// an error, with the rows that did not decode left blank or half undone, and silences
+// libtiff's plain handler; the extended one, which OpenCV leaves alone, still hears it.
+thread_local std::string tiffError;
+
+void onTiffError(thandle_t, const char *module, const char *format, va_list arguments)
+{
+    if (!tiffError.empty())
+        return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    tiffError = module && *module ? std::string(module) + ": " + text : std::string(text);
+}
 
 // OpenCV's decoding wrapper writes a decoder's exception to std::cerr itself, where no
 // error handler reaches it. While this lives, those words are caught for the reason
@@ -43,13 +60,18 @@ private:
 cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings)
 {
     const cv::Mat input(1, int(bytes.size()), CV_8UC1, const_cast<unsigned char *>(bytes.data()));
+    static const bool hearTiffErrors = (TIFFSetErrorHandlerExt(onTiffError), true);
+    (void)hearTiffErrors;
     cv::Mat picture;
     std::string said;
+    tiffError.clear();
     {
         const CaughtStandardError caught;
         picture = cv::imdecode(input, grey ? cv::IMREAD_GRAYSCALE : cv::IMREAD_ANYCOLOR);
         said = caught.text();
     }
+    if (!tiffError.empty())
+        throwDamaged(tiffError.c_str());
     if (picture.empty())
         throwDamaged(said.empty() ? "OpenCV" : said.c_str());
     if (!said.empty())

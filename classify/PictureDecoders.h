@@ -26,7 +26,8 @@ cv::Mat decodePng(PictureBytes bytes, bool grey, Warnings &warnings);
 // libheif, HEIC and AVIF; the size is checked against MaxPixels before decoding.
 cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &warnings);
 
-// OpenCV's own readers: TIFF, BMP and WebP.
+// OpenCV's own readers: TIFF, BMP and WebP. A TIFF in which libtiff meets an error is
+// refused, though OpenCV would pass on what it read around it.
 cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings);
 
 } // namespace classify

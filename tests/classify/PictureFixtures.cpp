@@ -20,18 +20,20 @@ void appendLittle(QByteArray &bytes, quint32 value, int size)
         bytes.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// Little-endian TIFF, one strip of 8-bit grey; `pixels` may be empty for a bare header.
-QByteArray tiff(quint32 width, quint32 height, const QByteArray &pixels)
+// Little-endian TIFF, one strip of 8-bit grey, uncompressed (1) or deflated (8); `strip`
+// may be empty for a bare header.
+QByteArray tiff(quint32 width, quint32 height, const QByteArray &strip, quint16 compression = 1)
 {
     struct Entry {
         quint16 tag, type;
         quint32 value;
     };
     const quint32 dataOffset = 8 + 2 + 9 * 12 + 4;
+    const quint32 stripBytes = strip.isEmpty() ? width * height : quint32(strip.size());
     const Entry entries[] = {
-        {256, 4, width}, {257, 4, height}, {258, 3, 8},
-        {259, 3, 1},     {262, 3, 1},      {273, 4, dataOffset},
-        {277, 3, 1},     {278, 4, height}, {279, 4, width * height},
+        {256, 4, width},       {257, 4, height}, {258, 3, 8},
+        {259, 3, compression}, {262, 3, 1},      {273, 4, dataOffset},
+        {277, 3, 1},           {278, 4, height}, {279, 4, stripBytes},
     };
     QByteArray bytes("II*\0", 4);
     appendLittle(bytes, 8, 4);
@@ -43,7 +45,16 @@ QByteArray tiff(quint32 width, quint32 height, const QByteArray &pixels)
         appendLittle(bytes, entry.value, 4);
     }
     appendLittle(bytes, 0, 4); // no next directory
-    return bytes + pixels;
+    return bytes + strip;
+}
+
+QByteArray greyRows(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    for (int y = 0; y < grey.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+    return pixels;
 }
 
 } // namespace
@@ -65,13 +76,8 @@ QImage syntheticPrint(int size)
 
 QByteArray encoded(const QImage &picture, const char *format)
 {
-    if (qstrcmp(format, "TIFF") == 0) {
-        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-        QByteArray pixels;
-        for (int y = 0; y < grey.height(); ++y)
-            pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-        return tiff(quint32(grey.width()), quint32(grey.height()), pixels);
-    }
+    if (qstrcmp(format, "TIFF") == 0)
+        return tiff(quint32(picture.width()), quint32(picture.height()), greyRows(picture));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -105,6 +111,27 @@ QByteArray jpegHeader(quint16 width, quint16 height)
 QByteArray tiffHeader(quint32 width, quint32 height)
 {
     return tiff(width, height, {});
+}
+
+QByteArray deflatedTiff(const QImage &picture, int damagedRow)
+{
+    // zlib's header, a stored block per row, and the Adler-32 of the pixels.
+    const QByteArray pixels = greyRows(picture);
+    const int width = picture.width();
+    QByteArray stream("\x78\x01", 2);
+    quint32 a = 1, b = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        stream.append(char(y + 1 == picture.height() ? 1 : 0));
+        appendLittle(stream, quint32(width), 2);
+        appendLittle(stream, y == damagedRow ? quint32(width) : ~quint32(width), 2);
+        stream.append(pixels.mid(y * width, width));
+    }
+    for (const char byte : pixels) {
+        a = (a + quint8(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBig(stream, (b << 16) | a, 4);
+    return tiff(quint32(width), quint32(picture.height()), stream, 8);
 }
 
 QByteArray bmpHeader(qint32 width, qint32 height)

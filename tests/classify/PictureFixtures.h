@@ -13,6 +13,10 @@ QImage syntheticPrint(int size = 400);
 // grey, since Qt has no TIFF writer of its own).
 QByteArray encoded(const QImage &picture, const char *format);
 
+// A grey TIFF whose one strip is deflated as a stored block per row; the block of
+// `damagedRow`, when given, has lengths that do not match, so that inflating stops there.
+QByteArray deflatedTiff(const QImage &picture, int damagedRow = -1);
+
 // Headers alone, claiming width × height.
 QByteArray pngHeader(quint32 width, quint32 height);
 QByteArray jpegHeader(quint16 width, quint16 height);

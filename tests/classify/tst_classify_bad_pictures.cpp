@@ -75,6 +75,9 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "cut.png" << bytes << png.first(png.size() / 2) << 1 << "does not decode";
     QTest::newRow("bmp cut in its pixels")
         << "cut.bmp" << bytes << bmp.first(bmp.size() / 2) << 1 << "does not decode";
+    QTest::newRow("tiff whose strip stops inflating")
+        << "damaged.tif" << bytes << deflatedTiff(print, print.height() / 2) << 1
+        << "does not decode";
     QTest::newRow("jpeg cut in its header")
         << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
     const QByteArray jpeg = encoded(print.convertToFormat(QImage::Format_RGB32), "JPG");
@@ -119,6 +122,7 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("webp") << "print.webp" << bytes << webp(print) << 0 << QString();
     QTest::newRow("heic") << "print.heic" << bytes << heic(print) << 0 << QString();
     QTest::newRow("tiff") << "print.tif" << bytes << encoded(print, "TIFF") << 0 << QString();
+    QTest::newRow("deflated tiff") << "print.tif" << bytes << deflatedTiff(print) << 0 << QString();
 }
 
 void BadPicturesTest::eachFileGetsOneAnswer()
