@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "UnreadablePicture.h"
 
+#include <cctype>
 #include <string>
 
 namespace classify {
@@ -21,9 +22,12 @@ void checkPixelCount(std::uint64_t width, std::uint64_t height)
 
 void throwDamaged(const char *decoderMessage)
 {
-    throw UnreadablePicture(
-        UnreadablePicture::Kind::Damaged,
-        tr("damaged or cut short picture: it does not decode ({1})", {decoderMessage}));
+    // Some decoders end their words with a line break (libheif does); the reason is one line.
+    std::string said = decoderMessage;
+    while (!said.empty() && std::isspace(static_cast<unsigned char>(said.back())))
+        said.pop_back();
+    throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                            tr("damaged or cut short picture: it does not decode ({1})", {said}));
 }
 
 } // namespace classify

@@ -78,6 +78,9 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("tiff whose strip stops inflating")
         << "damaged.tif" << bytes << deflatedTiff(print, print.height() / 2) << 1
         << "does not decode";
+    const QByteArray heicPrint = heic(print);
+    QTest::newRow("heic cut short")
+        << "cut.heic" << bytes << heicPrint.first(heicPrint.size() / 2) << 1 << "does not decode";
     QTest::newRow("jpeg cut in its header")
         << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
     const QByteArray jpeg = encoded(print.convertToFormat(QImage::Format_RGB32), "JPG");
@@ -120,7 +123,7 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("progressive jpeg")
         << "print.jpg" << bytes << progressiveJpeg(print, false) << 0 << QString();
     QTest::newRow("webp") << "print.webp" << bytes << webp(print) << 0 << QString();
-    QTest::newRow("heic") << "print.heic" << bytes << heic(print) << 0 << QString();
+    QTest::newRow("heic") << "print.heic" << bytes << heicPrint << 0 << QString();
     QTest::newRow("tiff") << "print.tif" << bytes << encoded(print, "TIFF") << 0 << QString();
     QTest::newRow("deflated tiff") << "print.tif" << bytes << deflatedTiff(print) << 0 << QString();
 }
