@@ -98,8 +98,9 @@ cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warni
     const PictureHeader header = readPictureHeader(bytes);
     if (header.sizeKnown)
         checkPixelCount(header.width, header.height);
+    // A HEIF's size is known only to its decoder, so it is decoded in colour to look.
     const bool lookForColour =
-        photo && header.sizeKnown && !largerThanCard(header.width, header.height);
+        photo && (!header.sizeKnown || !largerThanCard(header.width, header.height));
     Warnings said;
     cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
     if (warnings)

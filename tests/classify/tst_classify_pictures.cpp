@@ -33,14 +33,15 @@ void PicturesTest::picturesAsDecoded_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("grey");
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("photo"); // a card is grey
     QImage colour = syntheticPrint(120).convertToFormat(QImage::Format_RGB32);
     colour.fill(QColor(200, 40, 40));
     const QByteArray jpeg = encoded(colour, "JPG");
-    QTest::newRow("grey png") << encoded(syntheticPrint(120), "PNG") << false << CV_8UC1;
-    QTest::newRow("colour png") << encoded(colour, "PNG") << false << CV_8UC3;
-    QTest::newRow("colour jpeg") << jpeg << false << CV_8UC3;
-    QTest::newRow("colour jpeg, grey wanted") << jpeg << true << CV_8UC1;
-    QTest::newRow("colour heic") << heic(colour) << false << CV_8UC3;
+    QTest::newRow("grey png") << encoded(syntheticPrint(120), "PNG") << false << CV_8UC1 << false;
+    QTest::newRow("colour png") << encoded(colour, "PNG") << false << CV_8UC3 << true;
+    QTest::newRow("colour jpeg") << jpeg << false << CV_8UC3 << true;
+    QTest::newRow("colour jpeg, grey wanted") << jpeg << true << CV_8UC1 << true;
+    QTest::newRow("colour heic") << heic(colour) << false << CV_8UC3 << true;
 }
 
 void PicturesTest::picturesAsDecoded()
@@ -48,6 +49,7 @@ void PicturesTest::picturesAsDecoded()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, grey);
     QFETCH(int, type);
+    QFETCH(bool, photo);
     if (bytes.isEmpty())
         QSKIP("libheif has no HEVC encoder here");
     const QString path = m_dir.filePath(QTest::currentDataTag());
@@ -60,6 +62,10 @@ void PicturesTest::picturesAsDecoded()
         const cv::Vec3b middle = picture.at<cv::Vec3b>(60, 60);
         QVERIFY2(middle[2] > 150 && middle[1] < 90 && middle[0] < 90, "not red");
     }
+    // For the analysis, in grey, but known to be a photo by its colour.
+    bool knownPhoto = !photo;
+    QCOMPARE(classify::loadGreyPicture(name, nullptr, &knownPhoto).type(), CV_8UC1);
+    QCOMPARE(knownPhoto, photo);
 }
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
