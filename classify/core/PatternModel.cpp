@@ -19,11 +19,15 @@ std::vector<unsigned char> readFile(const std::filesystem::path &file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ModelUnavailable("cannot open the pattern model " + file.string());
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ModelUnavailable("cannot read the pattern model " + file.string());
-    return bytes;
+    try {
+        // A folder opens, and its first read throws.
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (!in.bad())
+            return bytes;
+    } catch (const std::ios_base::failure &) {
+    }
+    throw ModelUnavailable("cannot read the pattern model " + file.string());
 }
 
 struct Loaded {

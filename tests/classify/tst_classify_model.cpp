@@ -191,7 +191,8 @@ void ModelTest::changedModelFileIsRefused_data()
     networks();
 }
 
-// A changed file is refused, and so is the other network's file in its place.
+// A changed file is refused, and so is the other network's file in its place, no file at
+// all, or a folder.
 void ModelTest::changedModelFileIsRefused()
 {
     QFETCH(classify::Network, network);
@@ -211,6 +212,8 @@ void ModelTest::changedModelFileIsRefused()
     QVERIFY_THROWS_EXCEPTION(
         classify::ModelUnavailable,
         classify::PatternModel(dir.filePath("missing.onnx").toStdString(), network));
+    QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
+                             classify::PatternModel(dir.path().toStdString(), network));
 }
 
 QTEST_GUILESS_MAIN(ModelTest)
