@@ -11,6 +11,7 @@
 #include "PatternModel.h"
 #include "ProgressLine.h"
 
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <iostream>
@@ -60,6 +61,18 @@ bool writeOverlay(const Classification &picture, const std::string &dir,
     }
 }
 
+// False, after saying why, when standard output has not taken what was written to it (a
+// full disk, say): answers that never arrived are no success.
+bool written()
+{
+    if (std::cout.flush())
+        return true;
+    const int error = errno;
+    std::cerr << Program << ": " << tr("cannot write the answers: {1}", {systemError(error)})
+              << std::endl;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,11 +87,11 @@ int main(int argc, char **argv)
     }
     if (arguments.help) {
         std::cout << helpText();
-        return 0;
+        return written() ? 0 : 1;
     }
     if (arguments.version) {
         std::cout << Program << ' ' << TESSARYN_VERSION << '\n';
-        return 0;
+        return written() ? 0 : 1;
     }
     setUpOpenCv();
     try {
@@ -115,12 +128,18 @@ int main(int argc, char **argv)
                 allDone = false;
         }
         picture.grey.release();
-        if (arguments.json)
-            std::cout << jsonLine(picture) << std::endl;
-        else
+        if (arguments.json) {
+            std::cout << jsonLine(picture) << '\n';
+            if (!written())
+                return 1;
+        } else {
             answered.push_back(std::move(picture));
+        }
     }
-    if (!arguments.json)
+    if (!arguments.json) {
         std::cout << wordsReport(answered);
+        if (!written())
+            return 1;
+    }
     return allDone ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "PictureFixtures.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void overlayPerPictureWithoutOverwriting();
     void overlayFolderThatCannotBeMade();
     void handWithAnUnreadableFinger();
+    void answersThatCannotBeWritten();
 
 private:
     QString picture(const QString &name);
@@ -262,6 +264,29 @@ void CommandLineTest::handWithAnUnreadableFinger()
     QCOMPARE(lines[5].mid(codeLabel.size()).at(1), QLatin1Char('?'));
     QVERIFY2(lines[6].contains(fingers[1]) && lines[6].contains(say("main window", "主窗口")),
              qPrintable(lines[6]));
+}
+
+// Answers that standard output did not take are a failure, said on standard error.
+void CommandLineTest::answersThatCannotBeWritten()
+{
+    const QString print = picture("print.png");
+    for (const QStringList &arguments :
+         {QStringList{print}, QStringList{"--json", print, print}, QStringList{"--help"}}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", m_locale);
+        environment.insert("LANGUAGE", "");
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile("/dev/full");
+        process.start(qEnvironmentVariable("TESSARYN_CLASSIFY"), arguments);
+        QVERIFY(process.waitForFinished(240000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith("tessaryn-classify: " +
+                                say("cannot write the answers: ", "无法写出回答：")),
+                 qPrintable(err));
+    }
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
