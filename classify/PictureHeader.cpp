@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace classify {
 
@@ -81,25 +82,36 @@ PictureHeader tiff(Bytes bytes)
     const bool bigEndian = bytes[0] == 'M';
     const std::uint32_t directory = number(bytes, 4, 4, bigEndian);
     const std::uint32_t entries = number(bytes, directory, 2, bigEndian);
-    std::uint64_t width = 0, height = 0;
-    bool haveWidth = false, haveHeight = false;
+    // Width, height, tile width and tile length: tags 256, 257, 322 and 323.
+    std::uint64_t sizes[4] = {};
+    bool have[4] = {};
     for (std::uint32_t i = 0; i < entries; ++i) {
         const std::size_t entry = std::size_t(directory) + 2 + 12 * std::size_t(i);
         const std::uint32_t tag = number(bytes, entry, 2, bigEndian);
-        if (tag != 256 && tag != 257)
+        const int which = tag == 256 ? 0 : tag == 257 ? 1 : tag == 322 ? 2 : tag == 323 ? 3 : -1;
+        if (which < 0)
             continue;
         const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
         if (type != 3 && type != 4)
             throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
                                     tr("damaged picture: bad TIFF size field"));
-        const std::uint32_t value = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
-        (tag == 256 ? width : height) = value;
-        (tag == 256 ? haveWidth : haveHeight) = true;
+        sizes[which] = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
+        have[which] = true;
     }
-    if (!haveWidth || !haveHeight)
+    if (!have[0] || !have[1])
         throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
                                 tr("damaged picture: the TIFF header has no size"));
-    return {PictureFormat::Tiff, width, height};
+    // A tile is decoded whole, into a buffer of its own size, whatever the picture's: a few
+    // bytes can claim a tile of a gigabyte around a picture of a hundred pixels.
+    constexpr std::uint64_t SmallTile = 1024 * 1024;
+    const std::uint64_t tilePixels = sizes[2] * sizes[3];
+    if (have[2] && have[3] && tilePixels > std::max(sizes[0] * sizes[1], SmallTile))
+        throw UnreadablePicture(
+            UnreadablePicture::Kind::TooCostly,
+            tr("the TIFF has tiles of {1} pixels, more than its picture: built to take "
+               "memory, or damaged",
+               {std::to_string(sizes[2]) + "×" + std::to_string(sizes[3])}));
+    return {PictureFormat::Tiff, sizes[0], sizes[1]};
 }
 
 PictureHeader bmp(Bytes bytes)

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QList>
 #include <QtEndian>
 
 #include <cmath>
@@ -21,23 +22,31 @@ void appendLittle(QByteArray &bytes, quint32 value, int size)
 }
 
 // Little-endian TIFF, one strip of 8-bit grey, uncompressed (1) or deflated (8); `strip`
-// may be empty for a bare header.
-QByteArray tiff(quint32 width, quint32 height, const QByteArray &strip, quint16 compression = 1)
+// may be empty for a bare header. With `tileSide`, the strip is one square tile instead.
+QByteArray tiff(quint32 width, quint32 height, const QByteArray &strip, quint16 compression = 1,
+                quint32 tileSide = 0)
 {
     struct Entry {
         quint16 tag, type;
         quint32 value;
     };
-    const quint32 dataOffset = 8 + 2 + 9 * 12 + 4;
+    const quint32 count = tileSide ? 10 : 9;
+    const quint32 dataOffset = 8 + 2 + count * 12 + 4;
     const quint32 stripBytes = strip.isEmpty() ? width * height : quint32(strip.size());
-    const Entry entries[] = {
-        {256, 4, width},       {257, 4, height}, {258, 3, 8},
-        {259, 3, compression}, {262, 3, 1},      {273, 4, dataOffset},
-        {277, 3, 1},           {278, 4, height}, {279, 4, stripBytes},
+    QList<Entry> entries = {
+        {256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, compression}, {262, 3, 1},
     };
+    if (tileSide)
+        entries += {{277, 3, 1},
+                    {322, 4, tileSide},
+                    {323, 4, tileSide},
+                    {324, 4, dataOffset},
+                    {325, 4, stripBytes}};
+    else
+        entries += {{273, 4, dataOffset}, {277, 3, 1}, {278, 4, height}, {279, 4, stripBytes}};
     QByteArray bytes("II*\0", 4);
     appendLittle(bytes, 8, 4);
-    appendLittle(bytes, 9, 2);
+    appendLittle(bytes, count, 2);
     for (const Entry &entry : entries) {
         appendLittle(bytes, entry.tag, 2);
         appendLittle(bytes, entry.type, 2);
@@ -108,9 +117,9 @@ QByteArray jpegHeader(quint16 width, quint16 height)
     return bytes;
 }
 
-QByteArray tiffHeader(quint32 width, quint32 height)
+QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide)
 {
-    return tiff(width, height, {});
+    return tiff(width, height, {}, 1, tileSide);
 }
 
 QByteArray deflatedTiff(const QImage &picture, int damagedRow)

@@ -20,7 +20,7 @@ QByteArray deflatedTiff(const QImage &picture, int damagedRow = -1);
 // Headers alone, claiming width × height.
 QByteArray pngHeader(quint32 width, quint32 height);
 QByteArray jpegHeader(quint16 width, quint16 height);
-QByteArray tiffHeader(quint32 width, quint32 height);
+QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide = 0); // tiled with it
 QByteArray bmpHeader(qint32 width, qint32 height);
 QByteArray webpHeader(quint32 width, quint32 height); // extended (VP8X), up to 2^24 each
 

@@ -96,6 +96,8 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "huge.jpg" << bytes << jpegHeader(60000, 60000) << 1 << "100 megapixels";
     QTest::newRow("tiff of 20000x20000")
         << "huge.tif" << bytes << tiffHeader(20000, 20000) << 1 << "100 megapixels";
+    QTest::newRow("tiff of 100x100 in a tile of 16000x16000")
+        << "tiled.tif" << bytes << tiffHeader(100, 100, 16000) << 1 << "built to take memory";
     QTest::newRow("bmp of 20000x20000 top down")
         << "huge.bmp" << bytes << bmpHeader(20000, -20000) << 1 << "100 megapixels";
     QTest::newRow("webp of 16000x16000")
