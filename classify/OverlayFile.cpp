@@ -31,7 +31,10 @@ public:
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
         if (m_fd < 0)
             fail(errno);
-        ::fchmod(m_fd, 0644);
+        // mkostemp makes it private; give it the permissions any new file of the user's gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd, 0666 & ~mask);
     }
     ~TemporaryFile()
     {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class CommandLineTest : public QObject {
     Q_OBJECT
 
@@ -210,11 +212,14 @@ void CommandLineTest::oneToFourPicturesInWords()
 }
 
 // Two pictures of one name in different folders get an overlay each; the folder is made.
+// The overlays are as private as the user's umask makes new files.
 void CommandLineTest::overlayPerPictureWithoutOverwriting()
 {
     const QStringList inputs = {picture("left/print.png"), picture("right/print.png")};
     const QString overlays = m_dir.filePath("叠加 图 " + m_locale);
+    const mode_t umask = ::umask(077);
     const ClassifierRun result = run(QStringList{"--json", "--overlay", overlays} + inputs);
+    ::umask(umask);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.jsonLines().size(), 2);
     const QStringList written = QDir(overlays).entryList(QDir::Files, QDir::Name);
@@ -223,6 +228,8 @@ void CommandLineTest::overlayPerPictureWithoutOverwriting()
         const QImage overlay(QDir(overlays).filePath(name));
         QCOMPARE(overlay.size(), syntheticPrint().size());
         QVERIFY2(!overlay.allGray(), "nothing is drawn in colour");
+        QCOMPARE(QFileInfo(QDir(overlays).filePath(name)).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 }
 
