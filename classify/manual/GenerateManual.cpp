@@ -6,9 +6,9 @@
 //                                                   is NAME or the language's word for it
 //
 // The help's layout: the first line is "NAME - summary"; a line at the left margin ending
-// in a colon, after a blank line, is a heading; under it, a line indented by two is an item, and
-// lines indented by six describe the item above them; other lines form paragraphs, split by blank
-// lines.
+// in a colon, after a blank line, is a heading; under it, a line indented by two is an item
+// when lines indented by six below it describe it, or a form of the command, on a line of its
+// own, when it starts with NAME; other lines form paragraphs, split by blank lines.
 
 #include <fstream>
 #include <iostream>
@@ -128,6 +128,7 @@ std::string manualPage(const std::string &help, const std::string &nameHeading,
     const std::size_t dash = lines.at(0).find(" - ");
     if (dash == std::string::npos)
         throw std::runtime_error("the first line is not \"NAME - summary\"");
+    const std::string command = lines[0].substr(0, dash);
     const std::string manual = nameHeading == "NAME" ? "User Commands" : "用户命令";
     std::string page = ".TH TESSARYN\\-CLASSIFY 1 \"2026\" \"" + source + "\" \"" + manual + "\"\n";
     if (nameHeading != "NAME")
@@ -157,9 +158,9 @@ std::string manualPage(const std::string &help, const std::string &nameHeading,
             afterHeading = true;
             continue;
         }
-        if (indent.size() == 2) {
+        const bool described = i + 1 < lines.size() && lines[i + 1].starts_with("      ");
+        if (indent.size() == 2 && (described || rest.starts_with(command))) {
             flush();
-            const bool described = i + 1 < lines.size() && lines[i + 1].starts_with("      ");
             page += described ? ".TP\n.B " + roff(rest) + "\n" : roff(rest) + "\n.br\n";
         } else if (indent.size() == 6) {
             appendJoined(pending, rest);
