@@ -219,6 +219,9 @@ Fingertip findFingertip(const cv::Mat &grey, bool knownPhoto)
         return tip;
     const double measured =
         std::min(1.0, double(kLargestCardSide) / std::max(grey.cols, grey.rows));
+    // A strip so thin that it shrinks to no pixels across holds no print.
+    if (std::min(grey.cols, grey.rows) * measured < 1)
+        return tip;
     cv::Mat small = grey;
     if (measured < 1)
         cv::resize(grey, small, {}, measured, measured, cv::INTER_AREA);

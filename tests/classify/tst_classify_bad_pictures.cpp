@@ -112,6 +112,10 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("1x1 picture") << "dot.png" << bytes
                                  << encoded(QImage(1, 1, QImage::Format_Grayscale8), "PNG") << 0
                                  << "no fingerprint";
+    QImage strip(10000, 2, QImage::Format_Grayscale8);
+    strip.fill(128);
+    QTest::newRow("10000x2 strip")
+        << "strip.png" << bytes << encoded(strip, "PNG") << 0 << "no fingerprint";
     QImage blank(850, 1100, QImage::Format_RGB32);
     blank.fill(Qt::white);
     QTest::newRow("blank page") << "blank.png" << bytes << encoded(blank, "PNG") << 0
