@@ -24,8 +24,9 @@ namespace {
 // The temporary file, removed unless it was renamed into place.
 class TemporaryFile {
 public:
+    // Its name does not hold the overlay's: an overlay's name may be as long as names go.
     explicit TemporaryFile(const std::filesystem::path &beside)
-        : m_path((beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX")).string())
+        : m_path((beside.parent_path() / ".overlay.XXXXXX").string())
     {
         // mkostemp creates with O_EXCL: a name that exists, a symlink included, is never opened.
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);

@@ -212,18 +212,22 @@ void CommandLineTest::oneToFourPicturesInWords()
 }
 
 // Two pictures of one name in different folders get an overlay each; the folder is made.
-// The overlays are as private as the user's umask makes new files.
+// The overlays are as private as the user's umask makes new files. An overlay's name may be
+// as long as a file's name can be.
 void CommandLineTest::overlayPerPictureWithoutOverwriting()
 {
-    const QStringList inputs = {picture("left/print.png"), picture("right/print.png")};
+    const QString longName = QString(80, QChar(0x6307)); // 240 bytes of 指
+    const QStringList inputs = {picture("left/print.png"), picture("right/print.png"),
+                                picture(longName + ".png")};
     const QString overlays = m_dir.filePath("叠加 图 " + m_locale);
     const mode_t umask = ::umask(077);
     const ClassifierRun result = run(QStringList{"--json", "--overlay", overlays} + inputs);
     ::umask(umask);
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.jsonLines().size(), 2);
+    QCOMPARE(result.jsonLines().size(), 3);
     const QStringList written = QDir(overlays).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(written, (QStringList{"print-2.overlay.png", "print.overlay.png"}));
+    QCOMPARE(written,
+             (QStringList{"print-2.overlay.png", "print.overlay.png", longName + ".overlay.png"}));
     for (const QString &name : written) {
         const QImage overlay(QDir(overlays).filePath(name));
         QCOMPARE(overlay.size(), syntheticPrint().size());
