@@ -25,16 +25,31 @@ void check(const heif_error &error)
         throwDamaged(error.message);
 }
 
-} // namespace
-
-cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
+// The file's primary picture; its size is known before anything is decoded.
+Handle primaryPicture(const Context &context, PictureBytes bytes)
 {
-    const Context context(heif_context_alloc());
     check(heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(),
                                                      nullptr));
     heif_image_handle *primary = nullptr;
     check(heif_context_get_primary_image_handle(context.get(), &primary));
-    const Handle handle(primary);
+    return Handle(primary);
+}
+
+} // namespace
+
+PictureSize heifSize(PictureBytes bytes)
+{
+    const Context context(heif_context_alloc());
+    const Handle handle = primaryPicture(context, bytes);
+    return {std::uint64_t(heif_image_handle_get_width(handle.get())),
+            std::uint64_t(heif_image_handle_get_height(handle.get()))};
+}
+
+cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
+{
+    const Context context(heif_context_alloc());
+    const Handle handle = primaryPicture(context, bytes);
+    heif_image_handle *const primary = handle.get();
     checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),
                     std::uint64_t(heif_image_handle_get_height(primary)));
     heif_image *decoded = nullptr;

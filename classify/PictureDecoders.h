@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ cv::Mat decodePng(PictureBytes bytes, bool grey, Warnings &warnings);
 
 // libheif, HEIC and AVIF; the size is checked against MaxPixels before decoding.
 cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &warnings);
+
+struct PictureSize {
+    std::uint64_t width;
+    std::uint64_t height;
+};
+
+// A HEIF's size, which lies deep in its boxes: read by libheif without decoding.
+PictureSize heifSize(PictureBytes bytes);
 
 // OpenCV's own readers: TIFF, BMP and WebP. A TIFF in which libtiff meets an error is
 // refused, though OpenCV would pass on what it read around it.

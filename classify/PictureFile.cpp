@@ -95,12 +95,14 @@ cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warni
              bool *photo = nullptr)
 {
     const std::vector<unsigned char> bytes = OpenFile(path).readAll();
-    const PictureHeader header = readPictureHeader(bytes);
-    if (header.sizeKnown)
-        checkPixelCount(header.width, header.height);
-    // A HEIF's size is known only to its decoder, so it is decoded in colour to look.
-    const bool lookForColour =
-        photo && (!header.sizeKnown || !largerThanCard(header.width, header.height));
+    PictureHeader header = readPictureHeader(bytes);
+    if (!header.sizeKnown) {
+        const PictureSize size = heifSize(bytes);
+        header.width = size.width;
+        header.height = size.height;
+    }
+    checkPixelCount(header.width, header.height);
+    const bool lookForColour = photo && !largerThanCard(header.width, header.height);
     Warnings said;
     cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
     if (warnings)

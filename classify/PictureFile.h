@@ -19,9 +19,8 @@ cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings 
 
 // For the analysis: always CV_8UC1. Throws UnreadablePicture with the reason. When `photo` is
 // given, it says whether the picture is known to be a camera's (classify::knownPhoto). Only
-// pictures no larger than a card (and HEIF, whose size the header does not tell) are decoded
-// in colour to look; larger ones are a camera's by their size and go straight to grey to
-// spare memory.
+// pictures no larger than a card are decoded in colour to look; larger ones are a camera's
+// by their size and go straight to grey to spare memory.
 cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings = nullptr,
                         bool *photo = nullptr);
 
