@@ -18,6 +18,10 @@ void checkPixelCount(std::uint64_t width, std::uint64_t height)
         throw UnreadablePicture(
             UnreadablePicture::Kind::TooManyPixels,
             tr("the picture has {1} pixels, more than the 100 megapixels taken", {size}));
+    if (width > MaxSide || height > MaxSide)
+        throw UnreadablePicture(
+            UnreadablePicture::Kind::TooCostly,
+            tr("the picture has {1} pixels, a side longer than the 1048576 pixels taken", {size}));
 }
 
 void throwDamaged(const char *decoderMessage)

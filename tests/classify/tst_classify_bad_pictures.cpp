@@ -98,6 +98,8 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "huge.tif" << bytes << tiffHeader(20000, 20000) << 1 << "100 megapixels";
     QTest::newRow("tiff of 100x100 in a tile of 16000x16000")
         << "tiled.tif" << bytes << tiffHeader(100, 100, 16000) << 1 << "built to take memory";
+    QTest::newRow("tiff of 1100000x10")
+        << "strip.tif" << bytes << tiffHeader(1100000, 10) << 1 << "a side longer than";
     QTest::newRow("bmp of 20000x20000 top down")
         << "huge.bmp" << bytes << bmpHeader(20000, -20000) << 1 << "100 megapixels";
     QTest::newRow("webp of 16000x16000")
