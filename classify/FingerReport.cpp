@@ -1,6 +1,7 @@
 #include "FingerReport.h"
 
 #include "PatternNames.h"
+#include "PrintableName.h"
 
 #include <array>
 
@@ -38,8 +39,8 @@ std::string handReport(const std::vector<Classification> &hand)
 {
     std::string report;
     for (std::size_t i = 0; i < hand.size(); ++i)
-        report +=
-            padded(tr(FingerNames[i]), 15) + padded(answerWords(hand[i]), 22) + hand[i].file + '\n';
+        report += padded(tr(FingerNames[i]), 15) + padded(answerWords(hand[i]), 22) +
+                  printableName(hand[i].file) + '\n';
     const std::string code = handCode(hand);
     report += tr("Fingerprint code: {1}", {code}) + '\n';
     std::string unjudged;
@@ -74,7 +75,7 @@ std::string wordsReport(const std::vector<Classification> &pictures)
         return handReport(pictures);
     std::string report;
     for (const Classification &picture : pictures)
-        report += tr("{1}: {2}", {picture.file, answerWords(picture)}) + '\n';
+        report += tr("{1}: {2}", {printableName(picture.file), answerWords(picture)}) + '\n';
     return report;
 }
 

@@ -1,5 +1,7 @@
 #include "ProgressLine.h"
 
+#include "PrintableName.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,7 +18,7 @@ void ProgressLine::show(std::size_t index, const std::string &file)
     if (!m_enabled)
         return;
     // Long names are cut from the left: the end of a path says which picture it is.
-    std::string name = file;
+    std::string name = printableName(file);
     if (name.size() > 50) {
         std::size_t cut = name.size() - 49;
         while (cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)

@@ -9,6 +9,7 @@
 #include "Overlay.h"
 #include "OverlayFile.h"
 #include "PatternModel.h"
+#include "PrintableName.h"
 #include "ProgressLine.h"
 
 #include <cerrno>
@@ -24,7 +25,8 @@ const char *const Program = "tessaryn-classify";
 
 void complain(const std::string &file, const std::string &reason)
 {
-    std::cerr << Program << ": " << file << ": " << reason << std::endl;
+    std::cerr << Program << ": " << printableName(file) << ": " << printableName(reason)
+              << std::endl;
 }
 
 // Messages in the user's language; numbers always with a decimal point, for JSON.
@@ -82,7 +84,7 @@ int main(int argc, char **argv)
     try {
         arguments = parseArguments(argc, argv);
     } catch (const UsageError &e) {
-        std::cerr << Program << ": " << e.what() << '\n' << usageHint() << std::endl;
+        std::cerr << Program << ": " << printableName(e.what()) << '\n' << usageHint() << std::endl;
         return 2;
     }
     if (arguments.help) {
@@ -98,7 +100,7 @@ int main(int argc, char **argv)
         for (const Network network : kNetworks)
             bundledModel(network);
     } catch (const ModelUnavailable &e) {
-        std::cerr << Program << ": " << e.what() << std::endl;
+        std::cerr << Program << ": " << printableName(e.what()) << std::endl;
         return 1;
     }
 

@@ -182,11 +182,13 @@ void CommandLineTest::namesAfterDoubleDashArePictures()
 
 // Fewer than five pictures are not a hand: each gets its answer in words, no number; a
 // missing one is said to be unreadable, with the system's reason in the same language. A
-// name that holds a mark of the message it goes into is printed as it is.
+// name that holds a mark of the message it goes into is printed as it is, but for its
+// control characters (a line break, a terminal's escape sequence), each shown as '?'.
 void CommandLineTest::oneToFourPicturesInWords()
 {
     const QString print = picture("print.png");
-    const QString missing = m_dir.filePath("丢了 {2}.png");
+    const QString missing = m_dir.filePath("丢了 {2}\n\x1b]0;x\a\u0085.png");
+    const QString shown = m_dir.filePath("丢了 {2}??]0;x??.png");
     const QString separator = say(": ", "：");
     const QStringList patterns = m_chinese ? QStringList{"斗", "簸箕", "弓形纹", "无法判断"}
                                            : QStringList{"whorl", "loop", "arch", "unsure"};
@@ -206,9 +208,9 @@ void CommandLineTest::oneToFourPicturesInWords()
     QCOMPARE(four.exitCode, 1);
     const QStringList lines = four.outLines();
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[1], missing + separator + say("could not be read", "未能读取"));
+    QCOMPARE(lines[1], shown + separator + say("could not be read", "未能读取"));
     QCOMPARE(lines[2], answer);
-    QVERIFY(four.errLines().contains("tessaryn-classify: " + missing + ": " + m_noSuchFile));
+    QVERIFY(four.errLines().contains("tessaryn-classify: " + shown + ": " + m_noSuchFile));
 }
 
 // Two pictures of one name in different folders get an overlay each; the folder is made.
