@@ -36,7 +36,11 @@ for kind in fingertip phone; do
     "$program" --json "${files[@]}" >"$work/$kind.json" || [ $? -eq 1 ]
     seconds=$(grep -o '"seconds":[0-9.]*' "$work/$kind.json" | cut -d: -f2 | sort -n)
     n=$(echo "$seconds" | wc -l)
-    median=$(echo "$seconds" | sed -n "$(((n + 1) / 2))p")
+    # An even count's median is the mean of its two middle values.
+    median=$(echo "$seconds" | awk -v n="$n" '
+        NR == int((n + 1) / 2) { low = $1 }
+        NR == int(n / 2) + 1 { high = $1 }
+        END { printf "%.4f", (low + high) / 2 }')
     slowest=$(echo "$seconds" | tail -n 1)
     calls=$(awk '
     FNR == NR { if (FNR > 1) label[$1] = $2; next }
