@@ -14,6 +14,9 @@ if [ ! -f "$prints/labels.tsv" ]; then
     echo "bench-memory: no labelled prints in $prints" >&2
     exit 77
 fi
+# A build directory not made yet is made as scripts/test.sh makes build/.
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target tessaryn-classify classify_render_photos >/dev/null
 
 work=$(mktemp -d)
