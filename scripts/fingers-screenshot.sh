@@ -7,6 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 prints=${TESSARYN_FINGERPRINTS:-$root/../shared/fingerprints}
+# Absolute, so that the link made in a scratch folder below points at the print.
+prints=$(cd "$prints" 2>/dev/null && pwd) || {
+    echo "fingers-screenshot: no labelled prints in ${TESSARYN_FINGERPRINTS:-$root/../shared/fingerprints}" >&2
+    exit 1
+}
 "$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target tessaryn-fingers classify_render_photos
@@ -26,6 +31,10 @@ for name in s0024767 s0024355 s0024747; do
     files+=("$prints/$name.png")
 done
 files+=("$frame/photo/s0024803-0.jpg" "$prints/s0024689.png")
+# A missing picture would only show as an error in its slot of the new screenshot.
+for file in "${files[@]}"; do
+    [ -f "$file" ] || { echo "fingers-screenshot: $file is missing" >&2; exit 1; }
+done
 
 # Run under the X server: starts the window, waits until its slots settle and saves it.
 shoot() {
