@@ -73,6 +73,27 @@ QByteArray oversizedPng()
     return bytes;
 }
 
+// A blank 600 × 300 picture in `dir`, wider than it is tall, to turn and box.
+QString wideBlankPicture(const QTemporaryDir &dir)
+{
+    QImage wide(600, 300, QImage::Format_Grayscale8);
+    wide.fill(Qt::white);
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    return wide.save(path) ? path : QString();
+}
+
+// A boxed picture's size is the box's, give or take the rounding of a few pixels.
+bool nearSize(QSize shown, QSize expected)
+{
+    return qAbs(shown.width() - expected.width()) <= 6 &&
+           qAbs(shown.height() - expected.height()) <= 6;
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+}
+
 } // namespace
 
 class FingerWindowTest : public QObject {
@@ -249,10 +270,8 @@ private slots:
     void turnAndBox()
     {
         QTemporaryDir dir;
-        QImage wide(600, 300, QImage::Format_Grayscale8);
-        wide.fill(Qt::white);
-        const QString path = dir.filePath(QStringLiteral("wide.png"));
-        QVERIFY(wide.save(path));
+        const QString path = wideBlankPicture(dir);
+        QVERIFY(!path.isEmpty());
         FingerWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -272,8 +291,7 @@ private slots:
         QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         const QSize boxed = view->pictureSize();
-        QVERIFY2(qAbs(boxed.width() - 150) <= 6 && qAbs(boxed.height() - 300) <= 6,
-                 qPrintable(QStringLiteral("%1×%2").arg(boxed.width()).arg(boxed.height())));
+        QVERIFY2(nearSize(boxed, QSize(150, 300)), qPrintable(sizeText(boxed)));
 
         QPushButton *whole = button(window, QStringLiteral("左手拇指取消框选"));
         QVERIFY(whole->isEnabled());
@@ -287,8 +305,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         const QSize keyed = view->pictureSize();
-        QVERIFY2(qAbs(keyed.width() - 150) <= 6 && qAbs(keyed.height() - 300) <= 6,
-                 qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
+        QVERIFY2(nearSize(keyed, QSize(150, 300)), qPrintable(sizeText(keyed)));
     }
 
     // From the keyboard: a box put up with + goes with the picture it was put on and keeps
@@ -298,10 +315,8 @@ private slots:
     void keysOnAPictureStayWithIt()
     {
         QTemporaryDir dir;
-        QImage wide(600, 300, QImage::Format_Grayscale8);
-        wide.fill(Qt::white);
-        const QString path = dir.filePath(QStringLiteral("wide.png"));
-        QVERIFY(wide.save(path));
+        const QString path = wideBlankPicture(dir);
+        QVERIFY(!path.isEmpty());
         FingerWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -324,8 +339,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         const QSize keyed = view->pictureSize();
-        QVERIFY2(qAbs(keyed.width() - 300) <= 6 && qAbs(keyed.height() - 150) <= 6,
-                 qPrintable(QStringLiteral("%1×%2").arg(keyed.width()).arg(keyed.height())));
+        QVERIFY2(nearSize(keyed, QSize(300, 150)), qPrintable(sizeText(keyed)));
 
         // Moved past the picture's edge, the box stops there whole: half the picture still.
         QTest::keyClick(view, Qt::Key_Plus);
@@ -334,8 +348,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         const QSize moved = view->pictureSize();
-        QVERIFY2(qAbs(moved.width() - 150) <= 6 && qAbs(moved.height() - 75) <= 6,
-                 qPrintable(QStringLiteral("%1×%2").arg(moved.width()).arg(moved.height())));
+        QVERIFY2(nearSize(moved, QSize(150, 75)), qPrintable(sizeText(moved)));
 
         // A call set from the keyboard leaves the focus on the slot's picture, not on the
         // other call.
