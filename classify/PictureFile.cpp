@@ -95,12 +95,7 @@ cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warni
              bool *photo = nullptr)
 {
     const std::vector<unsigned char> bytes = OpenFile(path).readAll();
-    PictureHeader header = readPictureHeader(bytes);
-    if (!header.sizeKnown) {
-        const PictureSize size = heifSize(bytes);
-        header.width = size.width;
-        header.height = size.height;
-    }
+    const PictureHeader header = readPictureHeader(bytes);
     checkPixelCount(header.width, header.height);
     const bool lookForColour = photo && !largerThanCard(header.width, header.height);
     Warnings said;

@@ -1,6 +1,7 @@
 #include "PictureHeader.h"
 
 #include "Messages.h"
+#include "PictureDecoders.h"
 #include "UnreadablePicture.h"
 
 #include <algorithm>
@@ -180,8 +181,10 @@ PictureHeader readPictureHeader(Bytes bytes)
     if (startsWith(bytes, {'R', 'I', 'F', 'F'}) && bytes.size() >= 12 &&
         startsWith(bytes.subspan(8), {'W', 'E', 'B', 'P'}))
         return webp(bytes);
-    if (isHeif(bytes))
-        return {PictureFormat::Heif, 0, 0, false};
+    if (isHeif(bytes)) {
+        const PictureSize size = heifSize(bytes);
+        return {PictureFormat::Heif, size.width, size.height};
+    }
     throw UnreadablePicture(UnreadablePicture::Kind::UnknownFormat,
                             tr("not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"));
 }

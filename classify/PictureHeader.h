@@ -15,7 +15,6 @@ struct PictureHeader {
     PictureFormat format;
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    bool sizeKnown = true; // false for HEIF
 };
 
 // Throws UnreadablePicture when the bytes are not one of the formats or the header is cut
