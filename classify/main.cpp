@@ -3,12 +3,13 @@
 
 #include "Arguments.h"
 #include "Classification.h"
+#include "FieldNetwork.h"
 #include "FingerReport.h"
 #include "JsonLine.h"
 #include "Messages.h"
 #include "Overlay.h"
 #include "OverlayFile.h"
-#include "PatternModel.h"
+#include "PrintAnalysis.h"
 #include "PrintableName.h"
 #include "ProgressLine.h"
 
@@ -97,8 +98,7 @@ int main(int argc, char **argv)
     }
     setUpOpenCv();
     try {
-        for (const Network network : kNetworks)
-            bundledModel(network);
+        loadNetworks();
     } catch (const ModelUnavailable &e) {
         std::cerr << Program << ": " << printableName(e.what()) << std::endl;
         return 1;

@@ -1,5 +1,6 @@
 #include "PrintAnalysis.h"
 
+#include "CardTurn.h"
 #include "PatternField.h"
 #include "PatternModel.h"
 #include "PictureEvidence.h"
@@ -31,6 +32,17 @@ ModelCall callAtOtherScale(const cv::Mat &view)
     return bundledModel(Network::Photo).call(patternField(evidence, fieldGrid(Network::Photo)));
 }
 
+// The field the network reads: a card's turned upright where the turn network is sure it
+// lies turned.
+cv::Mat readableField(const PrintEvidence &evidence, Network network)
+{
+    const cv::Mat field = patternField(evidence, fieldGrid(network));
+    if (network != Network::Card)
+        return field;
+    const int turns = bundledTurnModel().quarterTurns(field);
+    return turns ? turnedField(field, -turns) : field;
+}
+
 PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
 {
     PrintAnalysis analysis;
@@ -57,7 +69,7 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
     if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
         return analysis; // a sliver of print is too little to call
     const Network network = tip.photo ? Network::Photo : Network::Card;
-    const ModelCall call = bundledModel(network).call(patternField(evidence, fieldGrid(network)));
+    const ModelCall call = bundledModel(network).call(readableField(evidence, network));
     analysis.confidence = call.confidence;
     if (tip.photo && call.pattern != Pattern::Unsure) {
         // A photo's call is only as sure as its less sure reading.
@@ -81,6 +93,13 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
 PrintAnalysis analysePrint(const cv::Mat &grey, bool knownPhoto)
 {
     return analyse(grey, knownPhoto);
+}
+
+void loadNetworks()
+{
+    bundledModel(Network::Card);
+    bundledModel(Network::Photo);
+    bundledTurnModel();
 }
 
 } // namespace classify

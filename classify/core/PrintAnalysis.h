@@ -9,8 +9,9 @@
 // largest solid region of textured, coherent 8-pixel cells; the gradient structure tensor,
 // smoothed as doubled angles at six growing Gaussians, gives the orientation field and the
 // Poincare index its cores and deltas (for the overlay); a small convolutional network
-// (PatternModel) reads the coherence-weighted field at 16-pixel blocks, and its mirror image,
-// and calls the pattern, or Unsure below its confidence threshold. A photo whose print is a
+// (PatternModel) reads the coherence-weighted field, a card's turned upright first where the
+// turn network is sure it lies turned (CardTurn), and its mirror image, and calls the
+// pattern, or Unsure below its confidence threshold. A photo whose print is a
 // sliver, or whose call changes when read a little smaller, is Unsure.
 
 #include <opencv2/core.hpp>
@@ -46,5 +47,9 @@ struct PrintAnalysis {
 // callers report it for that picture; so is a pattern model that cannot be used
 // (ModelUnavailable).
 PrintAnalysis analysePrint(const cv::Mat &grey, bool knownPhoto = false);
+
+// Loads every network the analysis uses, so that a program can say at once that one cannot
+// be used (ModelUnavailable) rather than for each picture.
+void loadNetworks();
 
 } // namespace classify

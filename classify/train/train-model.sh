@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Retrains the classifier's pattern networks on the labelled prints and rewrites the committed
-# models (classify/core/model/: for the card and the photo network, the ONNX graph, its
+# Retrains the classifier's networks on the labelled prints and rewrites the committed models
+# (classify/core/model/: for the card, the photo and the turn network, the ONNX graph, its
 # SHA-256 and its confidence threshold) and the cross-validated calls
 # (classify/train/cross-validated.tsv, and -photos.tsv for the photo-like pictures); prints
 # the cross-validated figures it chose the thresholds by. The photo network learns the cards
 # and two photo-like pictures rendered from each of them, the card network the cards alone, at
-# finer blocks, and each card redrawn once turned, scaled and shifted.
-# Seeded: a rerun writes the same files, with AVX-512 or without (see below). About 25
+# finer blocks, and each card redrawn once turned, scaled and shifted; the turn network, which
+# way up a card lies, from the cards alone.
+# Seeded: a rerun writes the same files, with AVX-512 or without (see below). About 27
 # minutes on an otherwise idle two-core machine, as fast as it is that day (16 on a faster
 # machine held to two cores on 2027-01-03, where the training before, 22 minutes on the
 # two-core machine, took 14); the time is printed at the end. Needs python3-torch and
@@ -72,7 +73,8 @@ export DNNL_MAX_CPU_ISA=AVX2 ONEDNN_MAX_CPU_ISA=AVX2
 # Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
 /usr/bin/python3 "$root/classify/train/train_model.py" "$fields" "$model" \
     "$root/classify/train/cross-validated.tsv" "$root/classify/train/cross-validated-photos.tsv"
-for network in card-model photo-model; do
+/usr/bin/python3 "$root/classify/train/train_turn.py" "$fields" "$model"
+for network in card-model photo-model turn-model; do
     (cd "$model" && sha256sum $network.onnx >$network.onnx.sha256)
 done
 echo "train-model.sh: pictures rendered and measured in $((measured / 60)) min, all in $((SECONDS / 60)) min"

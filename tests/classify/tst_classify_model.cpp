@@ -1,10 +1,10 @@
 // The classifier's parts that need no labelled prints: singular points on made-up
-// orientation fields, the way a made-up finger points, and the pattern networks' files,
+// orientation fields, the way a made-up finger points, and the networks' files,
 // whose SHA-256 must be the one the build expects, checked with a hash of our own that must
 // agree with Qt's.
 
+#include "FieldNetwork.h"
 #include "FingerOutline.h"
-#include "PatternModel.h"
 #include "Sha256.h"
 #include "SingularPoints.h"
 
@@ -91,6 +91,7 @@ void networks()
     QTest::addColumn<classify::Network>("network");
     QTest::newRow("card") << classify::Network::Card;
     QTest::newRow("photo") << classify::Network::Photo;
+    QTest::newRow("turn") << classify::Network::Turn;
 }
 
 } // namespace
@@ -183,7 +184,7 @@ void ModelTest::modelFileIsTheExpectedOne()
     QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
              QByteArray::fromStdString(classify::expectedModelSha256(network)));
     QCOMPARE(ownSha256(bytes), classify::expectedModelSha256(network));
-    classify::PatternModel model(classify::bundledModelPath(network), network); // loads
+    classify::FieldNetwork model(classify::bundledModelPath(network), network); // loads
 }
 
 void ModelTest::changedModelFileIsRefused_data()
@@ -206,14 +207,14 @@ void ModelTest::changedModelFileIsRefused()
     QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
     changed.close();
     QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
-                             classify::PatternModel(changed.fileName().toStdString(), network));
+                             classify::FieldNetwork(changed.fileName().toStdString(), network));
     QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
-                             classify::PatternModel(classify::bundledModelPath(other), network));
+                             classify::FieldNetwork(classify::bundledModelPath(other), network));
     QVERIFY_THROWS_EXCEPTION(
         classify::ModelUnavailable,
-        classify::PatternModel(dir.filePath("missing.onnx").toStdString(), network));
+        classify::FieldNetwork(dir.filePath("missing.onnx").toStdString(), network));
     QVERIFY_THROWS_EXCEPTION(classify::ModelUnavailable,
-                             classify::PatternModel(dir.path().toStdString(), network));
+                             classify::FieldNetwork(dir.path().toStdString(), network));
 }
 
 QTEST_GUILESS_MAIN(ModelTest)

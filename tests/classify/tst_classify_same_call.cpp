@@ -2,9 +2,13 @@
 // print enlarged to the size of a 12-megapixel fingertip photo, or shrunk like a coarse scan,
 // gets the same call, and its cores come back where they are in that picture's own pixels.
 // And a print seen in a mirror (a left hand's loop is a right hand's seen so) gets the same
-// call with the same confidence. Skipped (77) without the labelled prints.
+// call with the same confidence, and so does a card scanned sideways or upside down: its field
+// is turned back upright first. Skipped (77) without the labelled prints.
 
+#include "CardTurn.h"
 #include "ClassifierRun.h"
+#include "PatternModel.h"
+#include "PictureEvidence.h"
 #include "PrintAnalysis.h"
 
 #include <QtTest>
@@ -22,6 +26,10 @@ private slots:
     void resizedPrintKeepsItsCall();
     void mirroredPrintKeepsItsCall_data();
     void mirroredPrintKeepsItsCall();
+    void turnedFieldIsTheTurnedCardsField_data();
+    void turnedFieldIsTheTurnedCardsField();
+    void turnedCardKeepsItsCall_data();
+    void turnedCardKeepsItsCall();
 
 private:
     static cv::Mat print(const QString &file);
@@ -92,6 +100,83 @@ void SameCallTest::mirroredPrintKeepsItsCall()
     QCOMPARE(seen.pattern, own.pattern);
     QVERIFY2(std::abs(seen.confidence - own.confidence) < 1e-3,
              qPrintable(QString("%1 against %2").arg(seen.confidence).arg(own.confidence)));
+}
+
+namespace {
+
+const cv::RotateFlags Turns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                 cv::ROTATE_90_COUNTERCLOCKWISE};
+
+void turns(std::initializer_list<const char *> files)
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("quarters"); // clockwise
+    for (const char *file : files)
+        for (int quarters = 1; quarters <= 3; ++quarters)
+            QTest::addRow("%s turned by %d°", file, 90 * quarters) << file << quarters;
+}
+
+cv::Mat cardField(const cv::Mat &picture)
+{
+    const classify::PictureEvidence seen = classify::examinePicture(picture);
+    return classify::patternField(seen.evidence, classify::fieldGrid(classify::Network::Card));
+}
+
+} // namespace
+
+void SameCallTest::turnedFieldIsTheTurnedCardsField_data()
+{
+    // Clear prints: a faint one's noisy blocks change with how its cells fall.
+    turns({"s0025181.png", "s0026969.png", "s0024355.png", "s0026907.png"});
+}
+
+// Turning the field is what turning the card does to it, block by block, angles included,
+// but for how the card's cells fall.
+void SameCallTest::turnedFieldIsTheTurnedCardsField()
+{
+    QFETCH(QString, file);
+    QFETCH(int, quarters);
+    const cv::Mat original = print(file);
+    QVERIFY(!original.empty());
+    cv::Mat turned;
+    cv::rotate(original, turned, Turns[quarters - 1]);
+    const cv::Mat expected = classify::turnedField(cardField(original), quarters);
+    const cv::Mat measured = cardField(turned);
+    QVERIFY(!expected.empty() && !measured.empty());
+    // The field's doubled-angle channels: a wrong turn or a wrong sign leaves them far apart.
+    const int angles = 2 * expected.size[2] * expected.size[3];
+    const cv::Mat a = expected.reshape(1, 1).colRange(0, angles);
+    const cv::Mat b = measured.reshape(1, 1).colRange(0, angles);
+    const double agreement = a.dot(b) / (cv::norm(a) * cv::norm(b));
+    QVERIFY2(agreement > 0.9, qPrintable(QString::number(agreement)));
+    // Quarters count round: turning back is turning on, and two half turns lose nothing.
+    QCOMPARE(cv::norm(classify::turnedField(measured, -quarters),
+                      classify::turnedField(measured, 4 - quarters), cv::NORM_INF),
+             0.0);
+    QCOMPARE(cv::norm(classify::turnedField(classify::turnedField(measured, 2), 2), measured,
+                      cv::NORM_INF),
+             0.0);
+}
+
+void SameCallTest::turnedCardKeepsItsCall_data()
+{
+    // A whorl, a left and a right loop, a plain and a faint tented arch.
+    turns({"s0025181.png", "s0026969.png", "s0024355.png", "s0026907.png", "s0024367.png"});
+}
+
+void SameCallTest::turnedCardKeepsItsCall()
+{
+    QFETCH(QString, file);
+    QFETCH(int, quarters);
+    const cv::Mat original = print(file);
+    QVERIFY(!original.empty());
+    cv::Mat turned;
+    cv::rotate(original, turned, Turns[quarters - 1]);
+    QCOMPARE(classify::bundledTurnModel().quarterTurns(cardField(turned)), quarters);
+    QCOMPARE(classify::bundledTurnModel().quarterTurns(cardField(original)), 0);
+    const classify::PrintAnalysis own = classify::analysePrint(original);
+    const classify::PrintAnalysis seen = classify::analysePrint(turned);
+    QCOMPARE(seen.pattern, own.pattern);
 }
 
 int main(int argc, char *argv[])

@@ -116,6 +116,7 @@ $(for size in 48 64 128 256; do echo "/usr/share/icons/hicolor/${size}x$size/app
 /usr/share/man/zh_CN/man1/tessaryn-classify.1.gz
 /usr/share/tessaryn-classify/card-model.onnx
 /usr/share/tessaryn-classify/photo-model.onnx
+/usr/share/tessaryn-classify/turn-model.onnx
 /usr/share/metainfo/$fingers_id.metainfo.xml")
 files=$(cd "$classify_root" && find . ! -type d | sed 's/^\.//' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the classifier's package holds:
