@@ -6,7 +6,7 @@
 //
 // There are three. Cards are read by a pattern network trained on cards alone, which reads
 // them better than one that must also read lit skin; photos by one trained on the cards and
-// on photo-like pictures rendered from them; and a turn network tells whether a card lies
+// on photo-like pictures rendered from them; and a turn network tells whether a print lies
 // upright or turned by quarters, so that a card scanned sideways is read upright.
 
 #include <opencv2/dnn.hpp>

@@ -20,6 +20,20 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
     return points;
 }
 
+// The field the network reads, turned upright first where the turn network is sure the print
+// lies turned: a card scanned sideways, or a photographed card the fingertip finder, which
+// looks for a finger, left upside down. The turn network reads the card network's field.
+cv::Mat readableField(const PrintEvidence &evidence, Network network)
+{
+    const cv::Mat field = patternField(evidence, fieldGrid(network));
+    const cv::Mat cardField =
+        network == Network::Card ? field : patternField(evidence, fieldGrid(Network::Card));
+    if (cardField.empty())
+        return field;
+    const int turns = bundledTurnModel().quarterTurns(cardField);
+    return turns ? turnedField(field, -turns) : field;
+}
+
 // The call on `view` read a little smaller: a photo's ridge spacing is measured, not known,
 // and a call that does not survive a slightly different scale is not one to trust.
 ModelCall callAtOtherScale(const cv::Mat &view)
@@ -29,18 +43,7 @@ ModelCall callAtOtherScale(const cv::Mat &view)
     const PrintEvidence evidence = gatherEvidence(smaller);
     if (evidence.chosen < 0)
         return {};
-    return bundledModel(Network::Photo).call(patternField(evidence, fieldGrid(Network::Photo)));
-}
-
-// The field the network reads: a card's turned upright where the turn network is sure it
-// lies turned.
-cv::Mat readableField(const PrintEvidence &evidence, Network network)
-{
-    const cv::Mat field = patternField(evidence, fieldGrid(network));
-    if (network != Network::Card)
-        return field;
-    const int turns = bundledTurnModel().quarterTurns(field);
-    return turns ? turnedField(field, -turns) : field;
+    return bundledModel(Network::Photo).call(readableField(evidence, Network::Photo));
 }
 
 PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)

@@ -9,8 +9,8 @@
 // largest solid region of textured, coherent 8-pixel cells; the gradient structure tensor,
 // smoothed as doubled angles at six growing Gaussians, gives the orientation field and the
 // Poincare index its cores and deltas (for the overlay); a small convolutional network
-// (PatternModel) reads the coherence-weighted field, a card's turned upright first where the
-// turn network is sure it lies turned (CardTurn), and its mirror image, and calls the
+// (PatternModel) reads the coherence-weighted field, turned upright first where the turn
+// network is sure the print lies turned (CardTurn), and its mirror image, and calls the
 // pattern, or Unsure below its confidence threshold. A photo whose print is a
 // sliver, or whose call changes when read a little smaller, is Unsure.
 

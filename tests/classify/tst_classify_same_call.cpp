@@ -3,7 +3,8 @@
 // gets the same call, and its cores come back where they are in that picture's own pixels.
 // And a print seen in a mirror (a left hand's loop is a right hand's seen so) gets the same
 // call with the same confidence, and so does a card scanned sideways or upside down: its field
-// is turned back upright first. Skipped (77) without the labelled prints.
+// is turned back upright first, and so does a phone photo of a card held upside down.
+// Skipped (77) without the labelled prints.
 
 #include "CardTurn.h"
 #include "ClassifierRun.h"
@@ -30,6 +31,8 @@ private slots:
     void turnedFieldIsTheTurnedCardsField();
     void turnedCardKeepsItsCall_data();
     void turnedCardKeepsItsCall();
+    void photographedCardUpsideDownKeepsItsCall_data();
+    void photographedCardUpsideDownKeepsItsCall();
 
 private:
     static cv::Mat print(const QString &file);
@@ -176,6 +179,31 @@ void SameCallTest::turnedCardKeepsItsCall()
     QCOMPARE(classify::bundledTurnModel().quarterTurns(cardField(original)), 0);
     const classify::PrintAnalysis own = classify::analysePrint(original);
     const classify::PrintAnalysis seen = classify::analysePrint(turned);
+    QCOMPARE(seen.pattern, own.pattern);
+}
+
+void SameCallTest::photographedCardUpsideDownKeepsItsCall_data()
+{
+    QTest::addColumn<QString>("file");
+    // Loops of both slants that were called whorl so.
+    for (const char *file : {"s0026809.png", "s0026865.png", "s0025119.png"})
+        QTest::newRow(file) << file;
+}
+
+// A phone photo of a card is read as a photo, by its fingertip, which the fingertip finder
+// may stand on its head when no finger shows.
+void SameCallTest::photographedCardUpsideDownKeepsItsCall()
+{
+    QFETCH(QString, file);
+    const cv::Mat original = print(file);
+    QVERIFY(!original.empty());
+    cv::Mat photo;
+    cv::rotate(original, photo, cv::ROTATE_180);
+    cv::resize(photo, photo, {}, 2.5, 2.5, cv::INTER_CUBIC);
+    cv::GaussianBlur(photo, photo, {}, 1.2);
+    const classify::PrintAnalysis own = classify::analysePrint(original);
+    const classify::PrintAnalysis seen = classify::analysePrint(photo);
+    QCOMPARE(own.pattern, Pattern::Loop);
     QCOMPARE(seen.pattern, own.pattern);
 }
 
