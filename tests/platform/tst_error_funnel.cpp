@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <stdexcept>
@@ -101,12 +102,18 @@ void ErrorFunnelTest::errorBoxShowsTheMessageAsWritten()
         QStringLiteral("无法打开文件“/home/u/<b>读</b> &amp; <i>x</i>/xoxox.txt”");
     QString read;
     QTimer::singleShot(0, [&read] {
+        // Every box is closed however this ends, so that a fault fails the test rather than
+        // leaving it waiting on a box nobody closes.
+        const auto closeBoxes = qScopeGuard([] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                    box->done(0);
+        });
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(label);
         read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
-        box->accept();
     });
     application().showBox = true;
     application().Dispatch([message](TObject *) { throw EFOpenError(message); }, nullptr);
