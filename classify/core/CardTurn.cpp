@@ -40,6 +40,10 @@ const TurnModel &bundledTurnModel()
 
 cv::Mat turnedField(const cv::Mat &field, int quarters)
 {
+    if (field.empty())
+        return {};
+    CV_Assert(field.dims == 4 && field.type() == CV_32F && field.size[0] == 1 &&
+              field.size[1] == kFieldChannels && field.isContinuous());
     quarters = ((quarters % kTurns) + kTurns) % kTurns;
     if (quarters == 0)
         return field.clone();

@@ -33,7 +33,8 @@ const TurnModel &bundledTurnModel();
 
 // The field of the print turned by `quarters` quarter turns clockwise, on the same grid: the
 // blocks move and every ridge angle turns with them. A quarter turn swaps the grid's sides,
-// which are cropped or padded about the middle.
+// which are cropped or padded about the middle. field: patternField's blob, or empty (which
+// gives an empty field).
 cv::Mat turnedField(const cv::Mat &field, int quarters);
 
 } // namespace classify

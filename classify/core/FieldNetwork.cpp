@@ -15,7 +15,7 @@ std::vector<unsigned char> readFile(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw ModelUnavailable("cannot open the pattern model " + file.string());
+        throw ModelUnavailable("cannot open the network file " + file.string());
     try {
         // A folder opens, and its first read throws.
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -24,7 +24,7 @@ std::vector<unsigned char> readFile(const std::filesystem::path &file)
             return bytes;
     } catch (const std::ios_base::failure &) {
     }
-    throw ModelUnavailable("cannot read the pattern model " + file.string());
+    throw ModelUnavailable("cannot read the network file " + file.string());
 }
 
 // What the build knows of each network's file, in the order of Network.
@@ -41,6 +41,7 @@ const NetworkFile &networkFile(Network network)
         {"photo-model.onnx", TESSARYN_PHOTO_MODEL_SHA256, TESSARYN_PHOTO_MODEL_THRESHOLD},
         {"turn-model.onnx", TESSARYN_TURN_MODEL_SHA256, TESSARYN_TURN_MODEL_THRESHOLD},
     };
+    static_assert(std::size(files) == std::size(kNetworks));
     return files[static_cast<int>(network)];
 }
 
@@ -65,13 +66,13 @@ FieldNetwork::FieldNetwork(const std::filesystem::path &file, Network network)
 {
     const std::vector<unsigned char> bytes = readFile(file);
     if (sha256Hex(bytes) != expectedModelSha256(network))
-        throw ModelUnavailable("the pattern model " + file.string() +
+        throw ModelUnavailable("the network file " + file.string() +
                                " is not the one this program was built with");
     try {
         m_net =
             cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     } catch (const cv::Exception &e) {
-        throw ModelUnavailable("cannot load the pattern model " + file.string() + ": " + e.err);
+        throw ModelUnavailable("cannot load the network file " + file.string() + ": " + e.err);
     }
     m_net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     m_net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);

@@ -22,6 +22,8 @@ PatternModel::PatternModel(const std::filesystem::path &file, Network network)
     : m_threshold(confidenceThreshold(network))
     , m_network(file, network)
 {
+    // The turn network's four outputs are no patterns.
+    CV_Assert(network != Network::Turn);
 }
 
 ModelCall PatternModel::call(const cv::Mat &field) const
@@ -42,6 +44,7 @@ ModelCall PatternModel::call(const cv::Mat &field) const
 
 const PatternModel &bundledModel(Network network)
 {
+    CV_Assert(network != Network::Turn);
     // Each loaded on first use.
     if (network == Network::Photo) {
         static const BundledModel<PatternModel> photo(Network::Photo);

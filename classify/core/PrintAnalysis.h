@@ -44,7 +44,7 @@ struct PrintAnalysis {
 // grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure); knownPhoto as
 // findFingertip takes it. A failure inside the
 // analysis (cv::Exception, std::bad_alloc) is thrown, never passed off as "no print": the
-// callers report it for that picture; so is a pattern model that cannot be used
+// callers report it for that picture; so is a network that cannot be used
 // (ModelUnavailable).
 PrintAnalysis analysePrint(const cv::Mat &grey, bool knownPhoto = false);
 

@@ -22,7 +22,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" --target classify_fields classify_render_photos >/dev/null
 fields=$build/pattern-fields
 mkdir -p "$fields"
-# The cards' fields, for both networks, are measured beside the rendering below, which keeps
+# The cards' fields, for every network, are measured beside the rendering below, which keeps
 # both cores busy.
 { "$build/classify/train/classify_fields" --for photo --for card "$prints" "$fields/labelled" \
       "$fields/cards" >/dev/null &&
@@ -70,11 +70,17 @@ measured=$SECONDS
 # another seed moves them. Held to AVX2, the kernels the committed weights were trained with,
 # such a machine writes the same files too.
 export DNNL_MAX_CPU_ISA=AVX2 ONEDNN_MAX_CPU_ISA=AVX2
+# Each network's hash is written as soon as the network is, so that a later failure leaves
+# no new network beside its old hash.
+write_hashes() {
+    for network in "$@"; do
+        (cd "$model" && sha256sum $network.onnx >$network.onnx.sha256)
+    done
+}
 # Debian's interpreter, whichever python3 comes first on the PATH: it has the packages.
 /usr/bin/python3 "$root/classify/train/train_model.py" "$fields" "$model" \
     "$root/classify/train/cross-validated.tsv" "$root/classify/train/cross-validated-photos.tsv"
+write_hashes card-model photo-model
 /usr/bin/python3 "$root/classify/train/train_turn.py" "$fields" "$model"
-for network in card-model photo-model turn-model; do
-    (cd "$model" && sha256sum $network.onnx >$network.onnx.sha256)
-done
+write_hashes turn-model
 echo "train-model.sh: pictures rendered and measured in $((measured / 60)) min, all in $((SECONDS / 60)) min"

@@ -7,8 +7,8 @@ A print's pattern depends on which way up it lies (a loop's ridges open downward
 bulges upwards), so the card network, which learnt turns of up to MAX_TURN degrees, reads
 turned cards wrong; trained on turns of any angle it read upright cards worse. The turn
 network learns the cards' fields turned by every quarter (turning the field turns the card:
-the blocks move and every ridge angle turns by 90 degrees, which negates the doubled angle's
-cosine and sine) with the pattern networks' augmentation on top.
+the blocks move and every ridge angle turns with them, which for a quarter or three quarters
+negates the doubled angle's cosine and sine) with the pattern networks' augmentation on top.
 
 Five folds grouped by person, as the pattern networks' folds; each held-back card is read
 turned by every quarter, averaged over the field and its mirror as the program reads it, and
