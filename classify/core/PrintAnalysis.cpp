@@ -1,9 +1,9 @@
 #include "PrintAnalysis.h"
 
-#include "CardTurn.h"
 #include "PatternField.h"
 #include "PatternModel.h"
 #include "PictureEvidence.h"
+#include "TurnModel.h"
 
 #include <opencv2/imgproc.hpp>
 

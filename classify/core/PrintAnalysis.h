@@ -10,7 +10,7 @@
 // smoothed as doubled angles at six growing Gaussians, gives the orientation field and the
 // Poincare index its cores and deltas (for the overlay); a small convolutional network
 // (PatternModel) reads the coherence-weighted field, turned upright first where the turn
-// network is sure the print lies turned (CardTurn), and its mirror image, and calls the
+// network is sure the print lies turned (TurnModel), and its mirror image, and calls the
 // pattern, or Unsure below its confidence threshold. A photo whose print is a
 // sliver, or whose call changes when read a little smaller, is Unsure.
 

@@ -6,11 +6,11 @@
 // is turned back upright first, and so does a phone photo of a card held upside down.
 // Skipped (77) without the labelled prints.
 
-#include "CardTurn.h"
 #include "ClassifierRun.h"
 #include "PatternModel.h"
 #include "PictureEvidence.h"
 #include "PrintAnalysis.h"
+#include "TurnModel.h"
 
 #include <QtTest>
 

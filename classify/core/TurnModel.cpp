@@ -1,4 +1,4 @@
-#include "CardTurn.h"
+#include "TurnModel.h"
 
 #include "PatternField.h"
 
