@@ -55,6 +55,12 @@ QString chineseFailure(const char *what)
     return hasHan(given) ? given : QStringLiteral("无法读取这张图片（%1）").arg(given);
 }
 
+QString chineseNetworkFailure(const char *what)
+{
+    return QStringLiteral("识别所需的网络文件无法使用，请重新安装本程序（%1）")
+        .arg(QString::fromUtf8(what));
+}
+
 QString chineseOutOfMemory()
 {
     return QStringLiteral("内存不足，无法读取这张图片");

@@ -2,6 +2,7 @@
 
 #include "CameraPicture.h"
 #include "ChineseReason.h"
+#include "FieldNetwork.h"
 #include "Overlay.h"
 #include "PictureFile.h"
 #include "PrintAnalysis.h"
@@ -149,6 +150,8 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.deltas = fractions(analysis.deltas, part);
     } catch (const classify::UnreadablePicture &e) {
         result.failure = chineseReason(e);
+    } catch (const classify::ModelUnavailable &e) {
+        result.failure = chineseNetworkFailure(e.what());
     } catch (const std::bad_alloc &) {
         result.failure = chineseOutOfMemory();
     } catch (const std::exception &e) {
