@@ -7,7 +7,7 @@
 # and two photo-like pictures rendered from each of them, the card network the cards alone, at
 # finer blocks, and each card redrawn once turned, scaled and shifted; the turn network, which
 # way up a card lies, from the cards alone.
-# Seeded: a rerun writes the same files, with AVX-512 or without (see below). About 27
+# Seeded: a rerun writes the same files, with AVX-512 or without (see below). About 28
 # minutes on an otherwise idle two-core machine, as fast as it is that day (16 on a faster
 # machine held to two cores on 2027-01-03, where the training before, 22 minutes on the
 # two-core machine, took 14); the time is printed at the end. Needs python3-torch and

@@ -35,7 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import train_model as tm  # noqa: E402
 
 SEED = tm.SEED + 1
-EPOCHS = 15
+EPOCHS = 30
 TURNS = 4  # quarter turns clockwise: 0, 90, 180 and 270 degrees
 THRESHOLD = 0.9
 
