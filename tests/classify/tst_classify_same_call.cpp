@@ -81,13 +81,23 @@ void SameCallTest::resizedPrintKeepsItsCall()
                                 .arg(after.cores[i].y)));
 }
 
-void SameCallTest::mirroredPrintKeepsItsCall_data()
+namespace {
+
+// One row per labelled print.
+void printRows(std::initializer_list<const char *> files)
 {
     QTest::addColumn<QString>("file");
-    // A whorl, a left and a right loop, a tented arch, and prints the network is least sure of.
-    for (const char *file : {"s0025181.png", "s0026969.png", "s0024355.png", "s0024367.png",
-                             "s0026041.png", "s0025609.png"})
+    for (const char *file : files)
         QTest::newRow(file) << file;
+}
+
+} // namespace
+
+void SameCallTest::mirroredPrintKeepsItsCall_data()
+{
+    // A whorl, a left and a right loop, a tented arch, and prints the network is least sure of.
+    printRows({"s0025181.png", "s0026969.png", "s0024355.png", "s0024367.png", "s0026041.png",
+               "s0025609.png"});
 }
 
 void SameCallTest::mirroredPrintKeepsItsCall()
@@ -184,10 +194,8 @@ void SameCallTest::turnedCardKeepsItsCall()
 
 void SameCallTest::photographedCardUpsideDownKeepsItsCall_data()
 {
-    QTest::addColumn<QString>("file");
     // Loops of both slants that were called whorl so.
-    for (const char *file : {"s0026809.png", "s0026865.png", "s0025119.png"})
-        QTest::newRow(file) << file;
+    printRows({"s0026809.png", "s0026865.png", "s0025119.png"});
 }
 
 // A phone photo of a card is read as a photo, by its fingertip, which the fingertip finder
