@@ -3,10 +3,10 @@
 
 #include "Arguments.h"
 #include "Classification.h"
-#include "FieldNetwork.h"
 #include "FingerReport.h"
 #include "JsonLine.h"
 #include "Messages.h"
+#include "NetworkFailure.h"
 #include "Overlay.h"
 #include "OverlayFile.h"
 #include "PrintAnalysis.h"
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     try {
         loadNetworks();
     } catch (const ModelUnavailable &e) {
-        std::cerr << Program << ": " << printableName(e.what()) << std::endl;
+        std::cerr << Program << ": " << printableName(networkFailure(e)) << std::endl;
         return 1;
     }
 

@@ -11,11 +11,27 @@
 namespace classify {
 namespace {
 
+std::string englishReason(ModelUnavailable::Kind kind, const std::string &file,
+                          const std::string &detail)
+{
+    switch (kind) {
+    case ModelUnavailable::Kind::CannotOpen:
+        return "cannot open the network file " + file;
+    case ModelUnavailable::Kind::CannotRead:
+        return "cannot read the network file " + file;
+    case ModelUnavailable::Kind::NotExpected:
+        return "the network file " + file + " is not the one this program was built with";
+    case ModelUnavailable::Kind::CannotLoad:
+        break;
+    }
+    return "cannot load the network file " + file + ": " + detail;
+}
+
 std::vector<unsigned char> readFile(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw ModelUnavailable("cannot open the network file " + file.string());
+        throw ModelUnavailable(ModelUnavailable::Kind::CannotOpen, file);
     try {
         // A folder opens, and its first read throws.
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -24,7 +40,7 @@ std::vector<unsigned char> readFile(const std::filesystem::path &file)
             return bytes;
     } catch (const std::ios_base::failure &) {
     }
-    throw ModelUnavailable("cannot read the network file " + file.string());
+    throw ModelUnavailable(ModelUnavailable::Kind::CannotRead, file);
 }
 
 // What the build knows of each network's file, in the order of Network.
@@ -47,6 +63,15 @@ const NetworkFile &networkFile(Network network)
 
 } // namespace
 
+ModelUnavailable::ModelUnavailable(Kind kind, const std::filesystem::path &file,
+                                   const std::string &detail)
+    : std::runtime_error(englishReason(kind, file.string(), detail))
+    , m_kind(kind)
+    , m_file(file)
+    , m_detail(detail)
+{
+}
+
 const char *modelFileName(Network network)
 {
     return networkFile(network).name;
@@ -66,13 +91,12 @@ FieldNetwork::FieldNetwork(const std::filesystem::path &file, Network network)
 {
     const std::vector<unsigned char> bytes = readFile(file);
     if (sha256Hex(bytes) != expectedModelSha256(network))
-        throw ModelUnavailable("the network file " + file.string() +
-                               " is not the one this program was built with");
+        throw ModelUnavailable(ModelUnavailable::Kind::NotExpected, file);
     try {
         m_net =
             cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     } catch (const cv::Exception &e) {
-        throw ModelUnavailable("cannot load the network file " + file.string() + ": " + e.err);
+        throw ModelUnavailable(ModelUnavailable::Kind::CannotLoad, file, e.err);
     }
     m_net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     m_net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);

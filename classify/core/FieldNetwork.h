@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,10 +33,27 @@ std::string expectedModelSha256(Network network);
 // The confidence below which the network's answer is not acted on, chosen with the network.
 double confidenceThreshold(Network network);
 
-// Why a network cannot be used: missing, unreadable, not the expected file.
+// Why a network cannot be used. what() says it in English; the programs word it in the
+// user's language from its kind, file and detail.
 class ModelUnavailable : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        CannotOpen,  // missing, or not permitted
+        CannotRead,  // a folder, or a read error
+        NotExpected, // not the file this build was made with
+        CannotLoad,  // the expected bytes, yet OpenCV refuses them; `detail` says why
+    };
+
+    ModelUnavailable(Kind kind, const std::filesystem::path &file, const std::string &detail = {});
+
+    Kind kind() const { return m_kind; }
+    const std::filesystem::path &file() const { return m_file; }
+    const std::string &detail() const { return m_detail; }
+
+private:
+    Kind m_kind;
+    std::filesystem::path m_file;
+    std::string m_detail;
 };
 
 // One network, checked and loaded from its file.
@@ -67,7 +85,7 @@ public:
         try {
             m_model = std::make_unique<Model>(bundledModelPath(network), network);
         } catch (const ModelUnavailable &e) {
-            m_failure = e.what();
+            m_failure = e;
         }
     }
 
@@ -75,13 +93,13 @@ public:
     const Model &get() const
     {
         if (!m_model)
-            throw ModelUnavailable(m_failure);
+            throw *m_failure;
         return *m_model;
     }
 
 private:
     std::unique_ptr<Model> m_model;
-    std::string m_failure; // why there is no model
+    std::optional<ModelUnavailable> m_failure; // why there is no model
 };
 
 } // namespace classify

@@ -2,7 +2,7 @@
 
 #include "CameraPicture.h"
 #include "ChineseReason.h"
-#include "FieldNetwork.h"
+#include "NetworkFailure.h"
 #include "Overlay.h"
 #include "PictureFile.h"
 #include "PrintAnalysis.h"
@@ -151,7 +151,7 @@ PictureResult runPictureJob(const PictureRequest &request)
     } catch (const classify::UnreadablePicture &e) {
         result.failure = chineseReason(e);
     } catch (const classify::ModelUnavailable &e) {
-        result.failure = chineseNetworkFailure(e.what());
+        result.failure = chineseNetworkFailure(classify::networkFailure(e).c_str());
     } catch (const std::bad_alloc &) {
         result.failure = chineseOutOfMemory();
     } catch (const std::exception &e) {

@@ -32,6 +32,8 @@ private slots:
     void overlayFolderThatCannotBeMade();
     void handWithAnUnreadableFinger();
     void answersThatCannotBeWritten();
+    void networksThatCannotBeUsed_data();
+    void networksThatCannotBeUsed();
 
 private:
     QString picture(const QString &name);
@@ -300,6 +302,40 @@ void CommandLineTest::answersThatCannotBeWritten()
                                 say("cannot write the answers: ", "无法写出回答：")),
                  qPrintable(err));
     }
+}
+
+void CommandLineTest::networksThatCannotBeUsed_data()
+{
+    QTest::addColumn<QByteArray>("cardNetwork"); // what the card network's file holds
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+    QTest::newRow("missing") << QByteArray() << "cannot open the network file"
+                             << "无法打开网络文件";
+    QTest::newRow("not the built one") << QByteArray("not a network") << "is not the one"
+                                       << "不是本程序构建时所用的";
+}
+
+// A network that cannot be used stops the program before any picture, with the reason in
+// the user's language and the file it concerns.
+void CommandLineTest::networksThatCannotBeUsed()
+{
+    QFETCH(QByteArray, cardNetwork);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    QTemporaryDir networks;
+    const QString card = networks.filePath("card-model.onnx");
+    if (!cardNetwork.isNull())
+        QVERIFY(writeFile(card, cardNetwork));
+    const ClassifierRun result = runClassifier(
+        {"--json", picture("p.png")},
+        {"LC_ALL=" + m_locale, "LANGUAGE=", "TESSARYN_CLASSIFY_MODELS=" + networks.path()});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.errLines().size(), 1);
+    const QString line = result.errLines()[0];
+    QVERIFY2(line.startsWith("tessaryn-classify: ") &&
+                 line.contains(m_chinese ? chinese : english) && line.contains(card),
+             qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
