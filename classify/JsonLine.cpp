@@ -103,6 +103,7 @@ std::string jsonLine(const Classification &classification)
         line += ",\"confidence\":" + number(analysis.confidence, 3);
         line += ",\"cores\":" + points(analysis.cores);
         line += ",\"deltas\":" + points(analysis.deltas);
+        line += ",\"turned\":" + std::to_string(90 * analysis.readTurned);
     }
     line += ",\"seconds\":" + number(classification.seconds, 4);
     if (classification.note)

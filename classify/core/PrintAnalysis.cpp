@@ -23,15 +23,20 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
 // The field the network reads, turned upright first where the turn network is sure the print
 // lies turned: a card scanned sideways, or a photographed card the fingertip finder, which
 // looks for a finger, left upside down. The turn network reads the card network's field.
-cv::Mat readableField(const PrintEvidence &evidence, Network network)
+struct ReadableField {
+    cv::Mat field;
+    int quarterTurns = 0; // clockwise, that the print lay turned by and was turned back
+};
+
+ReadableField readableField(const PrintEvidence &evidence, Network network)
 {
     const cv::Mat field = patternField(evidence, fieldGrid(network));
     const cv::Mat cardField =
         network == Network::Card ? field : patternField(evidence, fieldGrid(Network::Card));
     if (cardField.empty())
-        return field;
+        return {field};
     const int turns = bundledTurnModel().quarterTurns(cardField);
-    return turns ? turnedField(field, -turns) : field;
+    return {turns ? turnedField(field, -turns) : field, turns};
 }
 
 // The call on `view` read a little smaller: a photo's ridge spacing is measured, not known,
@@ -43,7 +48,7 @@ ModelCall callAtOtherScale(const cv::Mat &view)
     const PrintEvidence evidence = gatherEvidence(smaller);
     if (evidence.chosen < 0)
         return {};
-    return bundledModel(Network::Photo).call(readableField(evidence, Network::Photo));
+    return bundledModel(Network::Photo).call(readableField(evidence, Network::Photo).field);
 }
 
 PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
@@ -72,8 +77,11 @@ PrintAnalysis analyse(const cv::Mat &grey, bool knownPhoto)
     if (tip.photo && cv::countNonZero(evidence.foreground) < kLeastPhotoPrintCells)
         return analysis; // a sliver of print is too little to call
     const Network network = tip.photo ? Network::Photo : Network::Card;
-    const ModelCall call = bundledModel(network).call(readableField(evidence, network));
+    const ReadableField readable = readableField(evidence, network);
+    const ModelCall call = bundledModel(network).call(readable.field);
     analysis.confidence = call.confidence;
+    if (!tip.photo)
+        analysis.readTurned = readable.quarterTurns;
     if (tip.photo && call.pattern != Pattern::Unsure) {
         // A photo's call is only as sure as its less sure reading.
         const ModelCall other = callAtOtherScale(tip.view);

@@ -39,6 +39,11 @@ struct PrintAnalysis {
     // a card or when no fingertip was found. Tells whether the fingertip was too small in the
     // frame to read well.
     double ridgePeriod = 0;
+
+    // The quarter turns clockwise a card's print was found lying turned by, and turned back
+    // before it was read, 0 to 3. Always 0 for a photo, which the fingertip finder has
+    // already turned tip up, so that its turn says nothing of how the picture lies.
+    int readTurned = 0;
 };
 
 // grey: CV_8UC1 of any size (a blank or tiny picture gives Unsure); knownPhoto as

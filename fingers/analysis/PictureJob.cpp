@@ -143,6 +143,7 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.finding.deltas = int(analysis.deltas.size());
         result.finding.ridgePeriod = analysis.ridgePeriod;
         result.finding.mayBeScan = !result.photo;
+        result.finding.readTurned = analysis.readTurned;
         result.finding.printFound =
             !analysis.foreground.empty() && cv::countNonZero(analysis.foreground) > 0;
         result.overlay = shownOverlay(part, analysis);

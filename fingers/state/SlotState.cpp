@@ -84,8 +84,13 @@ QString SlotState::advice() const
         return {};
     if (!m_finding.printFound)
         return QStringLiteral("图片中没有找到指纹。请拍得更近、更清楚，或框出指尖。");
-    if (m_usersCall || (m_finding.call != Call::Arch && m_finding.call != Call::Unsure))
+    if (m_usersCall)
         return {};
+    if (m_finding.call != Call::Arch && m_finding.call != Call::Unsure)
+        return m_finding.readTurned
+                   ? QStringLiteral("指纹似乎顺时针转了 %1 度，已按转正后的方向判断。")
+                         .arg(90 * m_finding.readTurned)
+                   : QString();
     // The plea for a closer photo leaves room for only the rule itself beside it: the slot
     // has five lines for its advice.
     if (classify::tooSmallInFrame(m_finding.ridgePeriod))

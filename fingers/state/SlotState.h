@@ -24,6 +24,8 @@ struct Finding {
     // A grey picture no larger than a card: a low-resolution scan, perhaps, when its ridges
     // lie close together.
     bool mayBeScan = false;
+    // The quarter turns clockwise a card's print lay turned by, and was read turned back.
+    int readTurned = 0;
 };
 
 class SlotState {
@@ -52,7 +54,8 @@ public:
     QString confidenceLine() const;
     // For a picture read as an arch or doubtful: how to judge it by eye, with what the
     // overlay found, after a plea to take it closer when the fingertip was small in the
-    // photo. Otherwise the reason it failed, or empty.
+    // photo. For a card read turned upright, that it was. Otherwise the reason it failed,
+    // or empty.
     QString advice() const;
 
 private:

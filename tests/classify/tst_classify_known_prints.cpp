@@ -38,6 +38,7 @@ private slots:
     void jsonAnswersParseBack();
     void photoSizedColourPictureGivesTheSameAnswer_data();
     void photoSizedColourPictureGivesTheSameAnswer();
+    void cardScannedUpsideDownIsSaidToBe();
 
 private:
     QStringList paths(const QStringList &prints) const;
@@ -137,6 +138,7 @@ void KnownPrintsTest::jsonAnswersParseBack()
         const double confidence = answer.value("confidence").toDouble(-1);
         QVERIFY(confidence >= 0 && confidence <= 1);
         QVERIFY(answer.value("seconds").toDouble(-1) >= 0);
+        QCOMPARE(answer.value("turned").toInt(-1), 0);
         // Every singular point is a pair inside the 832 × 768 print.
         for (const char *kind : {"cores", "deltas"}) {
             for (const QJsonValue &point : answer.value(kind).toArray()) {
@@ -195,6 +197,25 @@ void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer()
             QVERIFY2(nearOne, kind);
         }
     }
+}
+
+// The answer is the upright card's, and the user hears that the card lay turned.
+void KnownPrintsTest::cardScannedUpsideDownIsSaidToBe()
+{
+    const QString print = m_dir + "/s0025181.png";
+    QTemporaryDir dir;
+    const QString turned = dir.filePath("turned.png");
+    QVERIFY(QImage(print).transformed(QTransform().rotate(180)).save(turned));
+    const ClassifierRun run = runClassifier({"--json", print, turned});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QJsonObject> answers = run.jsonLines();
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[1].value("class"), answers[0].value("class"));
+    QCOMPARE(answers[1].value("turned").toInt(), 180);
+    QVERIFY2(answers[1].value("note").toString().contains("180 degrees"), run.out.constData());
+    QVERIFY(!answers[0].contains("note"));
+    QCOMPARE(run.errLines(), QStringList("tessaryn-classify: " + turned + ": " +
+                                         answers[1].value("note").toString()));
 }
 
 int main(int argc, char *argv[])

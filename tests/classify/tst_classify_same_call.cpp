@@ -190,6 +190,8 @@ void SameCallTest::turnedCardKeepsItsCall()
     const classify::PrintAnalysis own = classify::analysePrint(original);
     const classify::PrintAnalysis seen = classify::analysePrint(turned);
     QCOMPARE(seen.pattern, own.pattern);
+    QCOMPARE(own.readTurned, 0);
+    QCOMPARE(seen.readTurned, quarters);
 }
 
 void SameCallTest::photographedCardUpsideDownKeepsItsCall_data()
@@ -213,6 +215,7 @@ void SameCallTest::photographedCardUpsideDownKeepsItsCall()
     const classify::PrintAnalysis seen = classify::analysePrint(photo);
     QCOMPARE(own.pattern, Pattern::Loop);
     QCOMPARE(seen.pattern, own.pattern);
+    QCOMPARE(seen.readTurned, 0); // the turn is the fingertip finder's view's, not the photo's
 }
 
 int main(int argc, char *argv[])

@@ -103,6 +103,20 @@ private slots:
                  qPrintable(slot.advice()));
     }
 
+    // A sure call on a card that lay turned says it was read turned upright, until the
+    // user makes the call their own.
+    void cardReadTurnedSaysSo()
+    {
+        SlotState slot;
+        Finding turned{Call::Loop, 0.95, 1, 1, true};
+        turned.readTurned = 3;
+        slot.finish(slot.startWork(true), turned);
+        QVERIFY2(slot.advice().contains(QStringLiteral("顺时针转了 270 度")),
+                 qPrintable(slot.advice()));
+        slot.setUsersCall(Call::Whorl);
+        QVERIFY(slot.advice().isEmpty());
+    }
+
     // A doubtful photo whose ridges lie only a few pixels apart asks for a closer photo
     // before the advice to judge by eye, and a grey one that may be a scan for a finer scan
     // as well; a sure call, or a larger photo, does not.
