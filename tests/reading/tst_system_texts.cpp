@@ -28,6 +28,9 @@ private:
 
     QTemporaryDir m_root;
     QByteArray m_previousDirectory;
+    // The folders made, by their bytes: Qt, which takes file names for UTF-8, cannot remove
+    // the GB18030 one with the rest of m_root.
+    QList<QByteArray> m_folders;
 };
 
 void SystemTextsTest::initTestCase()
@@ -46,6 +49,8 @@ void SystemTextsTest::cleanupTestCase()
 {
     std::setlocale(LC_ALL, "C.UTF-8");
     QVERIFY(::chdir(m_previousDirectory.constData()) == 0);
+    for (const QByteArray &folder : std::as_const(m_folders))
+        QVERIFY(::rmdir(folder.constData()) == 0);
 }
 
 QString SystemTextsTest::missingFileError(const char *locale, const QByteArray &folderName)
@@ -53,7 +58,10 @@ QString SystemTextsTest::missingFileError(const char *locale, const QByteArray &
     if (!std::setlocale(LC_ALL, locale))
         return QStringLiteral("no locale %1").arg(QLatin1String(locale));
     const QByteArray folder = QFile::encodeName(m_root.path()) + '/' + folderName;
-    if (::mkdir(folder.constData(), 0700) != 0 || ::chdir(folder.constData()) != 0)
+    if (::mkdir(folder.constData(), 0700) != 0)
+        return QStringLiteral("no folder");
+    m_folders << folder;
+    if (::chdir(folder.constData()) != 0)
         return QStringLiteral("no folder");
     try {
         loadTextFile(QStringLiteral("oxoxo.txt"));
