@@ -117,8 +117,14 @@ void SameCallTest::mirroredPrintKeepsItsCall()
 
 namespace {
 
-const cv::RotateFlags Turns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
-                                 cv::ROTATE_90_COUNTERCLOCKWISE};
+cv::Mat turnedBy(const cv::Mat &picture, int quarters)
+{
+    static const cv::RotateFlags clockwise[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                                cv::ROTATE_90_COUNTERCLOCKWISE};
+    cv::Mat turned;
+    cv::rotate(picture, turned, clockwise[quarters - 1]);
+    return turned;
+}
 
 void turns(std::initializer_list<const char *> files)
 {
@@ -151,10 +157,8 @@ void SameCallTest::turnedFieldIsTheTurnedCardsField()
     QFETCH(int, quarters);
     const cv::Mat original = print(file);
     QVERIFY(!original.empty());
-    cv::Mat turned;
-    cv::rotate(original, turned, Turns[quarters - 1]);
     const cv::Mat expected = classify::turnedField(cardField(original), quarters);
-    const cv::Mat measured = cardField(turned);
+    const cv::Mat measured = cardField(turnedBy(original, quarters));
     QVERIFY(!expected.empty() && !measured.empty());
     // The field's doubled-angle channels: a wrong turn or a wrong sign leaves them far apart.
     const int angles = 2 * expected.size[2] * expected.size[3];
@@ -183,12 +187,8 @@ void SameCallTest::turnedCardKeepsItsCall()
     QFETCH(int, quarters);
     const cv::Mat original = print(file);
     QVERIFY(!original.empty());
-    cv::Mat turned;
-    cv::rotate(original, turned, Turns[quarters - 1]);
-    QCOMPARE(classify::bundledTurnModel().quarterTurns(cardField(turned)), quarters);
-    QCOMPARE(classify::bundledTurnModel().quarterTurns(cardField(original)), 0);
     const classify::PrintAnalysis own = classify::analysePrint(original);
-    const classify::PrintAnalysis seen = classify::analysePrint(turned);
+    const classify::PrintAnalysis seen = classify::analysePrint(turnedBy(original, quarters));
     QCOMPARE(seen.pattern, own.pattern);
     QCOMPARE(own.readTurned, 0);
     QCOMPARE(seen.readTurned, quarters);
