@@ -6,6 +6,13 @@ namespace {
 // The network's classes, in the order of its output.
 constexpr Pattern kClasses[] = {Pattern::Whorl, Pattern::Loop, Pattern::Arch};
 
+// The turn network's four outputs are no patterns: refused before its file is read.
+Network patternNetwork(Network network)
+{
+    CV_Assert(network != Network::Turn);
+    return network;
+}
+
 } // namespace
 
 const FieldGrid &fieldGrid(Network network)
@@ -19,11 +26,9 @@ const FieldGrid &fieldGrid(Network network)
 }
 
 PatternModel::PatternModel(const std::filesystem::path &file, Network network)
-    : m_threshold(confidenceThreshold(network))
+    : m_threshold(confidenceThreshold(patternNetwork(network)))
     , m_network(file, network)
 {
-    // The turn network's four outputs are no patterns.
-    CV_Assert(network != Network::Turn);
 }
 
 ModelCall PatternModel::call(const cv::Mat &field) const
@@ -44,9 +49,8 @@ ModelCall PatternModel::call(const cv::Mat &field) const
 
 const PatternModel &bundledModel(Network network)
 {
-    CV_Assert(network != Network::Turn);
     // Each loaded on first use.
-    if (network == Network::Photo) {
+    if (patternNetwork(network) == Network::Photo) {
         static const BundledModel<PatternModel> photo(Network::Photo);
         return photo.get();
     }
