@@ -44,12 +44,9 @@ BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
 PHOTO_WEIGHT = 0.5  # of each photo-like picture in the loss: a card's two weigh as much as the card
-# Label smoothing: the card networks' stronger smoothing cuts their confident mistakes by a
-# third to a half at about the same calls; the photo networks', smoothed as much, would
-# lower their threshold, chosen on the cards, and let the phone-style pictures' arches be
-# called loop (see EXPERIMENTS.md).
-CARD_SMOOTHING = 0.1
-PHOTO_SMOOTHING = 0.05
+# Label smoothing: smoothed by 0.1 rather than 0.05, each set makes a third to a half fewer
+# confident mistakes at about the same calls (see EXPERIMENTS.md).
+LABEL_SMOOTHING = 0.1
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
 # should see answered, as people never seen may be a little harder than these.
 ANSWERED_TARGET = 0.91
@@ -299,11 +296,10 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
     # photo-like picture is read as a photo (checked above).
     started = time.time()
 
-    def fold_networks(name, smoothing, epochs, sets, held_fields):
-        """Per fold, a network trained at the label smoothing given on the other folds' share
-        of each of `sets` ((fields, kinds, folds, mask, weight in the loss) each); returns
-        the networks, and each fold's reading of its cards (their fields on the network's
-        grid in `held_fields`)."""
+    def fold_networks(name, epochs, sets, held_fields):
+        """Per fold, a network trained on the other folds' share of each of `sets` ((fields,
+        kinds, folds, mask, weight in the loss) each); returns the networks, and each fold's
+        reading of its cards (their fields on the network's grid in `held_fields`)."""
         members = []
         cards_read = torch.zeros(len(files), len(CLASSES))
         for k in range(FOLDS):
@@ -313,7 +309,7 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
                           torch.cat([kind[chosen] for chosen, _, kind, _ in parts]),
                           torch.cat([torch.full((int(chosen.sum()),), weight)
                                      for chosen, _, _, weight in parts]),
-                          smoothing, epochs, generator)
+                          LABEL_SMOOTHING, epochs, generator)
             members.append(model)
             cards_read[fold == k] = predict(model, held_fields[fold == k])
             held = (fold == k) & found
@@ -323,12 +319,12 @@ def main(fields_dir, model_dir, calls_path, photo_calls_path=None):
         return members, cards_read
 
     photo_members, photo_read = fold_networks(
-        "photo", PHOTO_SMOOTHING, EPOCHS,
+        "photo", EPOCHS,
         [(fields, kinds, fold, found, 1.0),
          (photo_fields, photo_kinds, photo_fold, photo_found, PHOTO_WEIGHT)],
         fields)
     card_members, card_read = fold_networks(
-        "card", CARD_SMOOTHING, CARD_EPOCHS,
+        "card", CARD_EPOCHS,
         [(card_fields, kinds, fold, found & ~as_photo, 1.0),
          (redrawn[5], redrawn_kinds, redrawn_fold, redrawn[3] & ~redrawn[4], REDRAWN_WEIGHT)],
         card_fields)
