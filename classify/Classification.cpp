@@ -62,6 +62,9 @@ std::optional<std::string> analyse(Classification &result)
                                "apart: a scan at 500 dpi or more, or a photo taken closer, may "
                                "be read",
                                {pixels});
+    } else if (analysis.readTurned == 3) {
+        result.note = tr("the print seems to lie turned by 90 degrees anticlockwise, and was "
+                         "read turned upright");
     } else if (analysis.readTurned) {
         result.note = tr("the print seems to lie turned by {1} degrees clockwise, and was read "
                          "turned upright",

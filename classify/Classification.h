@@ -16,8 +16,8 @@ namespace classify {
 struct Classification {
     std::string file;
     std::optional<std::string> error; // why it could not be read or analysed; then nothing else
-    // A read picture that holds no print says so here, and a doubtful photo whose fingertip
-    // was small in the frame asks for a closer one.
+    // A read picture that holds no print says so here, a doubtful photo whose fingertip was
+    // small in the frame asks for a closer one, and a card read turned upright says so.
     std::optional<std::string> note;
     std::vector<std::string> warnings; // the decoder's, about a picture it could still read
     cv::Mat grey;                      // the decoded picture, for the overlay

@@ -12,8 +12,9 @@ namespace classify {
 // become U+FFFD, so the line is always valid UTF-8 JSON.
 std::string jsonString(std::string_view text);
 
-// {"file","class","confidence","cores","deltas","seconds"}, or {"file","error","seconds"}
-// for a picture that could not be read; "note" is added when there is one. No newline.
+// {"file","class","confidence","cores","deltas","turned","seconds"}, or
+// {"file","error","seconds"} for a picture that could not be read; "note" is added when
+// there is one. No newline.
 std::string jsonLine(const Classification &classification);
 
 } // namespace classify

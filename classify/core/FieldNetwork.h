@@ -93,7 +93,7 @@ public:
     const Model &get() const
     {
         if (!m_model)
-            throw *m_failure;
+            throw m_failure.value();
         return *m_model;
     }
 

@@ -44,8 +44,8 @@ BATCH = 48
 LEARNING_RATE = 3e-3
 WEIGHT_DECAY = 5e-4
 PHOTO_WEIGHT = 0.5  # of each photo-like picture in the loss: a card's two weigh as much as the card
-# Label smoothing: smoothed by 0.1 rather than 0.05, each set makes a third to a half fewer
-# confident mistakes at about the same calls (see EXPERIMENTS.md).
+# Label smoothing: smoothed by 0.1 rather than 0.05, each set makes fewer confident mistakes
+# at about the same calls, the photo networks about half as many (see EXPERIMENTS.md).
 LABEL_SMOOTHING = 0.1
 # Share of whorls and loops the threshold leaves answered: a point above the 90% a user
 # should see answered, as people never seen may be a little harder than these.

@@ -3,6 +3,27 @@
 #include "SmallPhoto.h"
 
 namespace fingers {
+namespace {
+
+// For a card read turned upright: which way it lay, and the button that stands it upright.
+QString turnedAdvice(int quarters)
+{
+    switch (quarters) {
+    case 1:
+        return QStringLiteral("指纹似乎顺时针转了 90 度，已按转正后的方向判断；"
+                              "按“↺ 左转”可把图片转正。");
+    case 2:
+        return QStringLiteral("指纹似乎倒过来了，已按转正后的方向判断；"
+                              "按两次“右转 ↻”可把图片转正。");
+    case 3:
+        return QStringLiteral("指纹似乎逆时针转了 90 度，已按转正后的方向判断；"
+                              "按“右转 ↻”可把图片转正。");
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 int SlotState::startWork(bool newPicture)
 {
@@ -87,10 +108,7 @@ QString SlotState::advice() const
     if (m_usersCall)
         return {};
     if (m_finding.call != Call::Arch && m_finding.call != Call::Unsure)
-        return m_finding.readTurned
-                   ? QStringLiteral("指纹似乎顺时针转了 %1 度，已按转正后的方向判断。")
-                         .arg(90 * m_finding.readTurned)
-                   : QString();
+        return turnedAdvice(m_finding.readTurned);
     // The plea for a closer photo leaves room for only the rule itself beside it: the slot
     // has five lines for its advice.
     if (classify::tooSmallInFrame(m_finding.ridgePeriod))

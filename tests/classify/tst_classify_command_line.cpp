@@ -311,6 +311,8 @@ void CommandLineTest::networksThatCannotBeUsed_data()
     QTest::addColumn<QString>("chinese");
     QTest::newRow("missing") << QByteArray() << "cannot open the network file"
                              << "无法打开网络文件";
+    QTest::newRow("a folder") << QByteArray("folder") << "cannot read the network file"
+                              << "无法读取网络文件";
     QTest::newRow("not the built one") << QByteArray("not a network") << "is not the one"
                                        << "不是本程序构建时所用的";
 }
@@ -324,7 +326,9 @@ void CommandLineTest::networksThatCannotBeUsed()
     QFETCH(QString, chinese);
     QTemporaryDir networks;
     const QString card = networks.filePath("card-model.onnx");
-    if (!cardNetwork.isNull())
+    if (cardNetwork == "folder")
+        QVERIFY(QDir().mkdir(card));
+    else if (!cardNetwork.isNull())
         QVERIFY(writeFile(card, cardNetwork));
     const ClassifierRun result = runClassifier(
         {"--json", picture("p.png")},

@@ -38,7 +38,7 @@ private slots:
     void jsonAnswersParseBack();
     void photoSizedColourPictureGivesTheSameAnswer_data();
     void photoSizedColourPictureGivesTheSameAnswer();
-    void cardScannedUpsideDownIsSaidToBe();
+    void cardScannedSidewaysIsSaidToBe();
 
 private:
     QStringList paths(const QStringList &prints) const;
@@ -200,19 +200,21 @@ void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer()
 }
 
 // The answer is the upright card's, and the user hears that the card lay turned.
-void KnownPrintsTest::cardScannedUpsideDownIsSaidToBe()
+void KnownPrintsTest::cardScannedSidewaysIsSaidToBe()
 {
     const QString print = m_dir + "/s0025181.png";
     QTemporaryDir dir;
     const QString turned = dir.filePath("turned.png");
-    QVERIFY(QImage(print).transformed(QTransform().rotate(180)).save(turned));
+    // Clockwise as the picture is seen, its rows running down.
+    QVERIFY(QImage(print).transformed(QTransform().rotate(90)).save(turned));
     const ClassifierRun run = runClassifier({"--json", print, turned});
     QCOMPARE(run.exitCode, 0);
     const QList<QJsonObject> answers = run.jsonLines();
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers[1].value("class"), answers[0].value("class"));
-    QCOMPARE(answers[1].value("turned").toInt(), 180);
-    QVERIFY2(answers[1].value("note").toString().contains("180 degrees"), run.out.constData());
+    QCOMPARE(answers[1].value("turned").toInt(), 90);
+    QVERIFY2(answers[1].value("note").toString().contains("90 degrees clockwise"),
+             run.out.constData());
     QVERIFY(!answers[0].contains("note"));
     QCOMPARE(run.errLines(), QStringList("tessaryn-classify: " + turned + ": " +
                                          answers[1].value("note").toString()));

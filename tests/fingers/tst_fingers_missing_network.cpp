@@ -27,8 +27,12 @@ void MissingNetworkTest::printAsksForAReinstall()
     fingers::PictureRequest request;
     request.grey = rings;
     const fingers::PictureResult result = fingers::runPictureJob(request);
-    QVERIFY2(result.failure.contains(QStringLiteral("重新安装")), qPrintable(result.failure));
+    QVERIFY2(result.failure.contains(QStringLiteral("重新安装")) &&
+                 result.failure.contains(QStringLiteral("-model.onnx")),
+             qPrintable(result.failure));
     QVERIFY(result.overlay.isNull());
+    // The next picture hears the same reason, though the network is not looked for again.
+    QCOMPARE(fingers::runPictureJob(request).failure, result.failure);
 }
 
 int main(int argc, char *argv[])

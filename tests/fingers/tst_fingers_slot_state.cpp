@@ -111,7 +111,8 @@ private slots:
         Finding turned{Call::Loop, 0.95, 1, 1, true};
         turned.readTurned = 3;
         slot.finish(slot.startWork(true), turned);
-        QVERIFY2(slot.advice().contains(QStringLiteral("顺时针转了 270 度")),
+        QVERIFY2(slot.advice().contains(QStringLiteral("逆时针转了 90 度")) &&
+                     slot.advice().contains(QStringLiteral("右转")),
                  qPrintable(slot.advice()));
         slot.setUsersCall(Call::Whorl);
         QVERIFY(slot.advice().isEmpty());

@@ -135,6 +135,32 @@ private slots:
         QVERIFY(window.slot(4)->callDescription().contains(QStringLiteral("由你自己判定")));
     }
 
+    // A card scanned sideways is read upright and says so, naming the button that stands
+    // it upright; turned so, it is read the same and the advice goes.
+    void cardScannedSidewaysSaysSo()
+    {
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sideways.png"));
+        const QImage whorl(fingerprintsDir() + u'/' + QString::fromUtf8(KnownPrints[0]));
+        QVERIFY(whorl.transformed(QTransform().rotate(90)).save(path));
+        FingerWindow window;
+        window.show();
+        SlotWidget *slot = window.slot(0);
+        slot->loadFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.code().at(0), u'o');
+        QVERIFY2(slot->state().advice().contains(QStringLiteral("顺时针转了 90 度")) &&
+                     slot->state().advice().contains(QStringLiteral("左转")),
+                 qPrintable(slot->state().advice()));
+
+        button(window, QStringLiteral("左手拇指向左转"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.code().at(0), u'o');
+        QVERIFY2(slot->state().advice().isEmpty(), qPrintable(slot->state().advice()));
+    }
+
     // The formats phones and chat programs send: a labelled whorl as WebP and as HEIC
     // still comes out a whorl.
     void phoneFormats_data()

@@ -47,6 +47,8 @@ void SystemTextsTest::initTestCase()
 
 void SystemTextsTest::cleanupTestCase()
 {
+    if (m_previousDirectory.isEmpty())
+        return; // skipped before anything was changed
     std::setlocale(LC_ALL, "C.UTF-8");
     QVERIFY(::chdir(m_previousDirectory.constData()) == 0);
     for (const QByteArray &folder : std::as_const(m_folders))
