@@ -1,6 +1,6 @@
 #pragma once
-// Why a network cannot be used, in the user's language: the programs say it once, at
-// start-up or for the picture that first needed the network.
+// Why a network cannot be used, in the user's language: the installation is at fault, and
+// the file is named so that it can be checked.
 
 #include "FieldNetwork.h"
 

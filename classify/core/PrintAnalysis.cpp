@@ -20,14 +20,14 @@ std::vector<cv::Point2f> toInput(const std::vector<cv::Point2f> &cells, const Fi
     return points;
 }
 
-// The field the network reads, turned upright first where the turn network is sure the print
-// lies turned: a card scanned sideways, or a photographed card the fingertip finder, which
-// looks for a finger, left upside down. The turn network reads the card network's field.
 struct ReadableField {
     cv::Mat field;
     int quarterTurns = 0; // clockwise, that the print lay turned by and was turned back
 };
 
+// The field the network reads, turned upright first where the turn network is sure the print
+// lies turned: a card scanned sideways, or a photographed card the fingertip finder, which
+// looks for a finger, left upside down. The turn network reads the card network's field.
 ReadableField readableField(const PrintEvidence &evidence, Network network)
 {
     const cv::Mat field = patternField(evidence, fieldGrid(network));
