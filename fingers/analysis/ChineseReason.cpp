@@ -55,10 +55,10 @@ QString chineseFailure(const char *what)
     return hasHan(given) ? given : QStringLiteral("无法读取这张图片（%1）").arg(given);
 }
 
-QString chineseNetworkFailure(const char *what)
+QString chineseNetworkFailure(const char *reason)
 {
     return QStringLiteral("识别所需的网络文件无法使用，请重新安装本程序（%1）")
-        .arg(QString::fromUtf8(what));
+        .arg(QString::fromUtf8(reason));
 }
 
 QString chineseOutOfMemory()

@@ -14,9 +14,9 @@ QString chineseReason(const classify::UnreadablePicture &unreadable);
 // For a failure outside the reader's own reasons (`what` as the exception gave it).
 QString chineseFailure(const char *what);
 
-// For a network of the classifier's that is missing or damaged (`what` as the exception
-// gave it): the installation is at fault, not the picture.
-QString chineseNetworkFailure(const char *what);
+// For a network of the classifier's that is missing or damaged (`reason` as
+// classify::networkFailure words it): the installation is at fault, not the picture.
+QString chineseNetworkFailure(const char *reason);
 
 // For a picture too large for the memory there is.
 QString chineseOutOfMemory();

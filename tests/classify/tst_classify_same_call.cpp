@@ -208,8 +208,7 @@ void SameCallTest::photographedCardUpsideDownKeepsItsCall()
     const cv::Mat original = print(file);
     QVERIFY(!original.empty());
     cv::Mat photo;
-    cv::rotate(original, photo, cv::ROTATE_180);
-    cv::resize(photo, photo, {}, 2.5, 2.5, cv::INTER_CUBIC);
+    cv::resize(turnedBy(original, 2), photo, {}, 2.5, 2.5, cv::INTER_CUBIC);
     cv::GaussianBlur(photo, photo, {}, 1.2);
     const classify::PrintAnalysis own = classify::analysePrint(original);
     const classify::PrintAnalysis seen = classify::analysePrint(photo);
