@@ -6,6 +6,30 @@ namespace {
 
 constexpr QByteArrayView RaiseMessage = "raise\n";
 constexpr QByteArrayView CodePrefix = "code ";
+constexpr QByteArrayView StartupPrefix = "startup ";
+constexpr QByteArrayView ActivationPrefix = "activation ";
+
+QByteArray tokenLine(QByteArrayView prefix, const QByteArray &token)
+{
+    return token.isEmpty() ? QByteArray() : prefix.toByteArray() + token + '\n';
+}
+
+// Takes a line "prefix token\n" off the front of `message` into `token`, when the message
+// starts with `prefix`. False when that line is there but not whole or its token not usable.
+bool takeTokenLine(QByteArrayView &message, QByteArrayView prefix, QByteArray &token)
+{
+    if (!message.startsWith(prefix))
+        return true;
+    const qsizetype end = message.indexOf('\n');
+    if (end < 0)
+        return false;
+    const QByteArrayView value = message.sliced(prefix.size(), end - prefix.size());
+    if (!isUsableLaunchToken(value))
+        return false;
+    token = value.toByteArray();
+    message = message.sliced(end + 1);
+    return true;
+}
 
 } // namespace
 
@@ -18,20 +42,27 @@ HandOverRequest requestFromArguments(const QStringList &arguments)
 
 QByteArray encodeHandOver(const HandOverRequest &request)
 {
+    const QByteArray tokens = tokenLine(StartupPrefix, request.launch.startupId) +
+                              tokenLine(ActivationPrefix, request.launch.activationToken);
     if (request.code.isEmpty())
-        return RaiseMessage.toByteArray();
-    return CodePrefix.toByteArray() + request.code.toLatin1() + '\n';
+        return tokens + RaiseMessage.toByteArray();
+    return tokens + CodePrefix.toByteArray() + request.code.toLatin1() + '\n';
 }
 
 std::optional<HandOverRequest> decodeHandOver(QByteArrayView message)
 {
+    HandOverRequest request;
+    if (message.size() > MaxHandOverMessageSize ||
+        !takeTokenLine(message, StartupPrefix, request.launch.startupId) ||
+        !takeTokenLine(message, ActivationPrefix, request.launch.activationToken))
+        return std::nullopt;
     if (message == RaiseMessage)
-        return HandOverRequest{};
-    if (message.size() != MaxHandOverMessageSize || !message.startsWith(CodePrefix) ||
+        return request;
+    if (message.size() != CodePrefix.size() + 6 || !message.startsWith(CodePrefix) ||
         !message.endsWith('\n'))
         return std::nullopt;
-    const QString code = QString::fromLatin1(message.sliced(CodePrefix.size(), 5));
-    if (!reading::isFingerprintCode(code))
+    request.code = QString::fromLatin1(message.sliced(CodePrefix.size(), 5));
+    if (!reading::isFingerprintCode(request.code))
         return std::nullopt;
-    return HandOverRequest{code};
+    return request;
 }

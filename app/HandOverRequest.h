@@ -9,9 +9,13 @@
 // as the list spells them (lowercase); anything else is ignored as if there were no
 // argument, so a mistyped start still opens the window as a plain start does.
 //
-// On the channel, a message is "raise\n" or "code " + the code + "\n", and the sender
-// closes its end after it. Only a whole message of exactly that form counts; anything
-// else, a part of one or more than the longest message, is thrown away.
+// On the channel, a message is "raise\n" or "code " + the code + "\n", after the start's
+// launch tokens, when it has them: "startup " + its startup id + "\n", then "activation " +
+// its activation token + "\n". The sender closes its end after it. Only a whole message of
+// exactly that form counts; anything else, a part of one or more than the longest message,
+// is thrown away.
+
+#include "LaunchActivation.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,14 +27,18 @@
 struct HandOverRequest {
     // The code to choose; empty to only bring the window to the front.
     QString code;
+    // What the desktop gave the start, for the window to take the focus with.
+    LaunchTokens launch = {};
 
     bool operator==(const HandOverRequest &) const = default;
 };
 
-// No message is longer; a sender that writes more is not one of ours.
-inline constexpr qsizetype MaxHandOverMessageSize = 11;
+// No message is longer: "code " and a code, "startup ", "activation ", two tokens and their
+// line ends. A sender that writes more is not one of ours.
+inline constexpr qsizetype MaxHandOverMessageSize = 11 + 9 + 12 + 2 * MaxLaunchTokenSize;
 
-// The request a start with these arguments (the program's name left out) makes.
+// The request a start with these arguments (the program's name left out) makes, without
+// launch tokens.
 HandOverRequest requestFromArguments(const QStringList &arguments);
 
 QByteArray encodeHandOver(const HandOverRequest &request);

@@ -1,6 +1,7 @@
 #include "MainWindowRequests.h"
 
 #include "InputFocus.h"
+#include "LaunchActivation.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ void followHandOver(TForm1 &form, const HandOverRequest &request)
         modal->raise();
         front = modal;
     }
-    front->activateWindow();
+    activateForLaunch(*front, request.launch);
     takeFocusWithoutWindowManager(*front);
     if (!request.code.isEmpty())
         chooseCodeWhenShown(form, request.code);

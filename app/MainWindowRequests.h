@@ -13,6 +13,7 @@ class TForm1;
 // Chooses `code` once the event loop runs, that is, once the window is shown.
 void chooseCodeWhenShown(TForm1 &form, const QString &code);
 
-// Brings the window to the front, also from minimised or from behind other windows, and
-// then chooses the request's code, if it has one.
+// Brings the window to the front, also from minimised or from behind other windows, with
+// the focus that the request's launch tokens let it take, and then chooses the request's
+// code, if it has one.
 void followHandOver(TForm1 &form, const HandOverRequest &request);

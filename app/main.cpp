@@ -1,6 +1,7 @@
 // The program's entry: one copy per session, then the main window until it closes. A code
 // as the only argument opens that code's reading; a start while a copy runs hands its code,
-// or just a request to come to the front, to that copy and ends.
+// or just a request to come to the front, to that copy and ends, passing on the tokens the
+// desktop started it with so that the window it brings up may take the focus.
 
 #include "HandOverChannel.h"
 #include "HandOverRequest.h"
@@ -23,7 +24,8 @@ QStringList arguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    const HandOverRequest request = requestFromArguments(arguments(argc, argv));
+    HandOverRequest request = requestFromArguments(arguments(argc, argv));
+    request.launch = launchTokensFromEnvironment();
     // A second copy, or one that cannot make the guard, ends at once with code 0 and shows
     // nothing; a second copy first passes its request on. A copy that could not be reached
     // may have been ending just then: if the guard is free now, this start takes over.

@@ -23,6 +23,9 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(LaunchTokens)
+Q_DECLARE_METATYPE(HandOverRequest)
+
 class HandOverTest : public QObject {
     Q_OBJECT
 
@@ -33,6 +36,8 @@ private slots:
 
     void secondStartBringsTheWindowBack_data();
     void secondStartBringsTheWindowBack();
+    void launchTokensAreHandedOver_data();
+    void launchTokensAreHandedOver();
     void theChosenCodeIsShownAfresh();
     void aCodeShowsTheQueryPage();
     void badMessagesChangeNothing_data();
@@ -153,6 +158,50 @@ void HandOverTest::secondStartBringsTheWindowBack()
         QTRY_COMPARE(form()->ComboBox->currentText(), chosen);
         QCOMPARE(form()->Memo_show->toPlainText(), chosen + QStringLiteral(" reading"));
     }
+}
+
+void HandOverTest::launchTokensAreHandedOver_data()
+{
+    QTest::addColumn<QByteArray>("startupId");
+    QTest::addColumn<QByteArray>("activationToken");
+    QTest::addColumn<LaunchTokens>("handedOver");
+
+    QTest::newRow("both") << QByteArray("menu-41_TIME8812") << QByteArray("5c0f-ae")
+                          << LaunchTokens{"menu-41_TIME8812", "5c0f-ae"};
+    QTest::newRow("startup id alone")
+        << QByteArray("menu-41_TIME8812") << QByteArray() << LaunchTokens{"menu-41_TIME8812", {}};
+    QTest::newRow("a token with a space is dropped")
+        << QByteArray("menu 41") << QByteArray("5c0f-ae") << LaunchTokens{{}, "5c0f-ae"};
+    QTest::newRow("none") << QByteArray() << QByteArray() << LaunchTokens{};
+}
+
+// A start from a launcher passes the tokens its environment holds on to the running copy.
+void HandOverTest::launchTokensAreHandedOver()
+{
+    QFETCH(QByteArray, startupId);
+    QFETCH(QByteArray, activationToken);
+    QFETCH(LaunchTokens, handedOver);
+    QSignalSpy requests(m_listener.get(), &HandOverListener::requested);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    if (!startupId.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupId));
+    if (!activationToken.isEmpty())
+        environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"),
+                           QString::fromLatin1(activationToken));
+    second.setProcessEnvironment(environment);
+    second.start(qEnvironmentVariable("TESSARYN_PROGRAM"), {QStringLiteral("xxxxx")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_COMPARE(requests.size(), 1);
+    const auto request = requests.first().first().value<HandOverRequest>();
+    QCOMPARE(request.code, QStringLiteral("xxxxx"));
+    QCOMPARE(request.launch, handedOver);
 }
 
 // The user typed over the reading, then asks for the same code again.

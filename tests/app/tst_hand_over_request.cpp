@@ -1,11 +1,12 @@
 // What a start asks of the running copy: read from its arguments, and read back from the
-// bytes the channel carries. Anything that is not exactly a code, or exactly a message,
-// must come to nothing.
+// bytes the channel carries with the start's launch tokens. Anything that is not exactly a
+// code, or exactly a message, must come to nothing.
 
 #include "HandOverRequest.h"
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(HandOverRequest)
 Q_DECLARE_METATYPE(std::optional<HandOverRequest>)
 
 class HandOverRequestTest : public QObject {
@@ -76,6 +77,34 @@ void HandOverRequestTest::decode_data()
     QTest::newRow("path") << QByteArray("code ../..\n") << nothing;
     QTest::newRow("other word") << QByteArray("show oxoxo\n") << nothing;
     QTest::newRow("oversized") << QByteArray(4096, 'o') << nothing;
+
+    const auto launched = [](const char *startupId, const char *activationToken,
+                             const char *code = "") {
+        return std::optional(HandOverRequest{QString::fromLatin1(code),
+                                             {QByteArray(startupId), QByteArray(activationToken)}});
+    };
+    const QByteArray longest(MaxLaunchTokenSize, 't');
+    QTest::newRow("startup id, raise") << QByteArray("startup menu-7_TIME1234\nraise\n")
+                                       << launched("menu-7_TIME1234", "");
+    QTest::newRow("both tokens, code")
+        << QByteArray("startup s-1\nactivation a:b/c=\ncode oxoxo\n") << launched("s-1", "a:b/c=", "oxoxo");
+    QTest::newRow("activation token alone")
+        << QByteArray("activation 9f2e\nraise\n") << launched("", "9f2e");
+    QTest::newRow("longest tokens")
+        << "startup " + longest + "\nactivation " + longest + "\ncode xxxxx\n"
+        << std::optional(HandOverRequest{QStringLiteral("xxxxx"), {longest, longest}});
+    QTest::newRow("token too long") << "startup " + longest + "t\nraise\n" << nothing;
+    QTest::newRow("tokens the other way round")
+        << QByteArray("activation a\nstartup s\nraise\n") << nothing;
+    QTest::newRow("startup id twice") << QByteArray("startup a\nstartup b\nraise\n") << nothing;
+    QTest::newRow("empty token") << QByteArray("startup \nraise\n") << nothing;
+    QTest::newRow("space in token") << QByteArray("startup a b\nraise\n") << nothing;
+    QTest::newRow("quote in token") << QByteArray("startup a\"b\nraise\n") << nothing;
+    QTest::newRow("high byte in token") << QByteArray("startup a\xE9\nraise\n") << nothing;
+    QTest::newRow("token, no request") << QByteArray("startup a\n") << nothing;
+    QTest::newRow("token cut short") << QByteArray("startup abc") << nothing;
+    QTest::newRow("token before a bad code")
+        << QByteArray("startup a\ncode oxoxa\n") << nothing;
 }
 
 void HandOverRequestTest::decode()
@@ -87,18 +116,24 @@ void HandOverRequestTest::decode()
 
 void HandOverRequestTest::everyRequestSurvivesTheChannel_data()
 {
-    QTest::addColumn<QString>("code");
-    QTest::newRow("raise") << QString();
+    QTest::addColumn<HandOverRequest>("request");
+    const QByteArray longest(MaxLaunchTokenSize, '~');
+    QTest::newRow("raise") << HandOverRequest{};
     for (const char *code : {"xxxxx", "ooooo", "xoxox"})
-        QTest::newRow(code) << QString::fromLatin1(code);
+        QTest::newRow(code) << HandOverRequest{QString::fromLatin1(code)};
+    QTest::newRow("raise, startup id") << HandOverRequest{QString(), {"x-2_TIME77", {}}};
+    QTest::newRow("code, activation token")
+        << HandOverRequest{QStringLiteral("oxxoo"), {{}, "token-5"}};
+    QTest::newRow("code, longest tokens")
+        << HandOverRequest{QStringLiteral("oxxoo"), {longest, longest}};
 }
 
 void HandOverRequestTest::everyRequestSurvivesTheChannel()
 {
-    QFETCH(QString, code);
-    const QByteArray message = encodeHandOver({code});
+    QFETCH(HandOverRequest, request);
+    const QByteArray message = encodeHandOver(request);
     QVERIFY(message.size() <= MaxHandOverMessageSize);
-    QCOMPARE(decodeHandOver(message), std::optional(HandOverRequest{code}));
+    QCOMPARE(decodeHandOver(message), std::optional(request));
 }
 
 QTEST_APPLESS_MAIN(HandOverRequestTest)

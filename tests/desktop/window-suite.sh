@@ -46,6 +46,7 @@ CASES=(
     "hand_over_covered  check_hand_over  covered  xooxx"
     "raise_covered      check_hand_over  covered"
     "raise_over_error   check_hand_over_over_error  oxoxo"
+    "launcher_hand_over check_hand_over_from_launcher  oxoxo"
     "hostile_message    check_hostile_message"
     "started_elsewhere  check_started_elsewhere  oxoxo"
 )
@@ -348,6 +349,28 @@ check_hand_over_over_error() {
     exits_with "$PROGRAM_PID" 0
     wait_until is_on_top "$box" || fail "the error box is not on top: $(top_window)"
     wait_until has_focus "$box" || fail "the error box did not get the input focus"
+}
+
+# check_hand_over_from_launcher CODE: a launcher starts the program again, with a startup id,
+# while the window is covered; the window comes back on top with the focus and CODE's
+# reading, and carries the launch's startup id, by which the window manager knows the launch
+# it answers.
+check_hand_over_from_launcher() {
+    start_and_wait
+    # The X server's time is the milliseconds of the monotonic clock, which /proc/uptime
+    # gives on Linux: a launcher's click of just now.
+    local first=$PROGRAM_PID id
+    id="suite-launcher-$$_TIME$(awk '{ printf "%d", ($1 * 1000) % 4294967296 }' /proc/uptime)"
+    cover_screen
+    DESKTOP_STARTUP_ID=$id start_with "$1"
+    exits_with "$PROGRAM_PID" 0
+    wait_until is_on_top "$MAIN_WINDOW" || fail "the window is not on top: $(top_window)"
+    wait_until has_focus "$MAIN_WINDOW" || fail "the window did not get the input focus"
+    xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID | grep -qF "\"$id\"" ||
+        fail "the window does not carry the launch's startup id: $(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)"
+    PROGRAM_PID=$first
+    read_result_box
+    [ "$BOX" = "$(reading_text "$1")" ] || fail "the box does not show $1's reading: $BOX"
 }
 
 # send_raw HOLD BYTES: writes BYTES (printf escapes) to the running copy's channel as any
