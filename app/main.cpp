@@ -5,6 +5,7 @@
 
 #include "HandOverChannel.h"
 #include "HandOverRequest.h"
+#include "LaunchActivation.h"
 #include "MainWindowRequests.h"
 #include "SingleInstance.h"
 #include "TApplication.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     Application->Initialize();
     Application->Title = QStringLiteral("Tessaryn查询");
     Application->CreateForm(Form1);
+    markLaunchedWindow(*Form1, request.launch);
     HandOverListener listener(channel());
     QObject::connect(&listener, &HandOverListener::requested, Form1,
                      [](const HandOverRequest &next) { followHandOver(*Form1, next); });

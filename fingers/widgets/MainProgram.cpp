@@ -1,5 +1,7 @@
 #include "MainProgram.h"
 
+#include "LaunchAnnouncement.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,7 +19,22 @@ QString findMainProgram()
 
 bool startMainProgram(const QString &program, const QString &code)
 {
-    return QProcess::startDetached(program, {code});
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({code});
+    // The tokens this program was itself started with are spent; the main window gets one
+    // of its own launch, so that it may come to the front over this window.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    const QByteArray startupId = announceLaunch(QStringLiteral("Tessaryn查询"));
+    if (!startupId.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupId));
+    process.setProcessEnvironment(environment);
+    const bool started = process.startDetached();
+    if (!started && !startupId.isEmpty())
+        abandonLaunch(startupId);
+    return started;
 }
 
 } // namespace fingers

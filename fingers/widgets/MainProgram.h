@@ -9,8 +9,9 @@ namespace fingers {
 // folder), else the first on PATH; empty when there is none.
 QString findMainProgram();
 
-// Starts `program` with `code` as its one argument, detached, no shell between. False when
-// it could not be started.
+// Starts `program` with `code` as its one argument, detached, no shell between, announced to
+// the desktop as a launch so that the main window may take the focus. False when it could
+// not be started.
 bool startMainProgram(const QString &program, const QString &code);
 
 } // namespace fingers

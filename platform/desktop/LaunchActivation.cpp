@@ -1,12 +1,12 @@
 #include "LaunchActivation.h"
 
+#include "StartupMessages.h"
 #include "XcbAtoms.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -26,29 +26,6 @@ std::optional<uint32_t> launchTime(QByteArrayView startupId)
     return uint32_t(time);
 }
 
-// Tells the desktop that the launch is complete. A startup message goes to the root window
-// in pieces of 20 bytes, the first of type _NET_STARTUP_INFO_BEGIN, with its closing NUL.
-void sendStartupComplete(xcb_connection_t *connection, xcb_window_t root, xcb_window_t sender,
-                         const QByteArray &startupId)
-{
-    const QByteArray message = "remove: ID=" + startupId;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 8;
-    event.window = sender;
-    event.type = xcb::atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = xcb::atom(connection, "_NET_STARTUP_INFO");
-    const qsizetype length = message.size() + 1;
-    for (qsizetype sent = 0; sent < length; sent += 20) {
-        std::memset(event.data.data8, 0, sizeof event.data.data8);
-        std::memcpy(event.data.data8, message.constData() + sent,
-                    size_t(std::min<qsizetype>(20, message.size() - sent)));
-        xcb_send_event(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
-                       reinterpret_cast<const char *>(&event));
-        event.type = more;
-    }
-}
-
 // Asks the window manager to activate `window` as the application does at `time`.
 void requestActivation(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
                        uint32_t time)
@@ -65,6 +42,13 @@ void requestActivation(xcb_connection_t *connection, xcb_window_t root, xcb_wind
                    reinterpret_cast<const char *>(&event));
 }
 
+void setStartupId(xcb_connection_t *connection, xcb_window_t window, const QByteArray &startupId)
+{
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, window, xcb::atom(connection, "_NET_STARTUP_ID"),
+        xcb::atom(connection, "UTF8_STRING"), 8, uint32_t(startupId.size()), startupId.constData());
+}
+
 void activateOnX11(xcb_connection_t *connection, QWidget &window, const QByteArray &startupId)
 {
     const xcb_window_t id = xcb_window_t(window.winId());
@@ -73,10 +57,7 @@ void activateOnX11(xcb_connection_t *connection, QWidget &window, const QByteArr
         return window.activateWindow();
     // Window managers that follow the startup id of a window already shown take this as the
     // request to bring it up.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                        xcb::atom(connection, "_NET_STARTUP_ID"),
-                        xcb::atom(connection, "UTF8_STRING"), 8, uint32_t(startupId.size()),
-                        startupId.constData());
+    setStartupId(connection, id, startupId);
     // Qt would give the time of the last event it saw, older than the click that started
     // the new copy.
     const std::optional<uint32_t> time = launchTime(startupId);
@@ -84,7 +65,7 @@ void activateOnX11(xcb_connection_t *connection, QWidget &window, const QByteArr
         requestActivation(connection, root, id, *time);
     else
         window.activateWindow();
-    sendStartupComplete(connection, root, id, startupId);
+    sendStartupMessage(connection, root, id, "remove: ID=" + startupId);
     xcb_flush(connection);
 }
 
@@ -93,9 +74,8 @@ void activateOnX11(xcb_connection_t *connection, QWidget &window, const QByteArr
 bool isUsableLaunchToken(QByteArrayView token)
 {
     return !token.isEmpty() && token.size() <= MaxLaunchTokenSize &&
-           std::all_of(token.begin(), token.end(), [](char c) {
-               return c > ' ' && c < 0x7f && c != '"' && c != '\\';
-           });
+           std::all_of(token.begin(), token.end(),
+                       [](char c) { return c > ' ' && c < 0x7f && c != '"' && c != '\\'; });
 }
 
 LaunchTokens launchTokensFromEnvironment()
@@ -105,6 +85,15 @@ LaunchTokens launchTokensFromEnvironment()
         return isUsableLaunchToken(token) ? token : QByteArray();
     };
     return {usable("DESKTOP_STARTUP_ID"), usable("XDG_ACTIVATION_TOKEN")};
+}
+
+void markLaunchedWindow(QWidget &window, const LaunchTokens &tokens)
+{
+    xcb_connection_t *connection = xcb::applicationConnection();
+    if (!connection || tokens.startupId.isEmpty())
+        return;
+    setStartupId(connection, xcb_window_t(window.winId()), tokens.startupId);
+    xcb_flush(connection);
 }
 
 void activateForLaunch(QWidget &window, const LaunchTokens &tokens)

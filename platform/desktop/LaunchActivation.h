@@ -29,6 +29,11 @@ bool isUsableLaunchToken(QByteArrayView token);
 // This process's own tokens, each left empty when it is missing or not usable.
 LaunchTokens launchTokensFromEnvironment();
 
+// Puts the startup id of this process's own start on `window` before it is first shown, so
+// that the window manager weighs the focus it gives the window by the time of the launch.
+// Qt only tells that launch complete when the window shows.
+void markLaunchedWindow(QWidget &window, const LaunchTokens &tokens);
+
 // Activates `window`, already shown and raised, for the start that carried `tokens`: on
 // Wayland with its activation token, on X11 with the time of the launch that its startup id
 // holds, after which the launch is told complete. Without a token, as activateWindow().

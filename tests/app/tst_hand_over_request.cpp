@@ -84,10 +84,10 @@ void HandOverRequestTest::decode_data()
                                              {QByteArray(startupId), QByteArray(activationToken)}});
     };
     const QByteArray longest(MaxLaunchTokenSize, 't');
-    QTest::newRow("startup id, raise") << QByteArray("startup menu-7_TIME1234\nraise\n")
-                                       << launched("menu-7_TIME1234", "");
-    QTest::newRow("both tokens, code")
-        << QByteArray("startup s-1\nactivation a:b/c=\ncode oxoxo\n") << launched("s-1", "a:b/c=", "oxoxo");
+    QTest::newRow("startup id, raise")
+        << QByteArray("startup menu-7_TIME1234\nraise\n") << launched("menu-7_TIME1234", "");
+    QTest::newRow("both tokens, code") << QByteArray("startup s-1\nactivation a:b/c=\ncode oxoxo\n")
+                                       << launched("s-1", "a:b/c=", "oxoxo");
     QTest::newRow("activation token alone")
         << QByteArray("activation 9f2e\nraise\n") << launched("", "9f2e");
     QTest::newRow("longest tokens")
@@ -103,8 +103,7 @@ void HandOverRequestTest::decode_data()
     QTest::newRow("high byte in token") << QByteArray("startup a\xE9\nraise\n") << nothing;
     QTest::newRow("token, no request") << QByteArray("startup a\n") << nothing;
     QTest::newRow("token cut short") << QByteArray("startup abc") << nothing;
-    QTest::newRow("token before a bad code")
-        << QByteArray("startup a\ncode oxoxa\n") << nothing;
+    QTest::newRow("token before a bad code") << QByteArray("startup a\ncode oxoxa\n") << nothing;
 }
 
 void HandOverRequestTest::decode()

@@ -77,8 +77,9 @@ main_window_started() {
 }
 
 # The window's icon, the five prints' calls read back, the little finger set to a whorl by a
-# click, and 查看解读 pressed with its key: the installed main window starts with that code
-# chosen and shows exactly its reading, found through the XDG data folders.
+# click, and 查看解读 pressed with its key: the installed main window starts, announced as a
+# launch, with that code chosen and shows exactly its reading, found through the XDG data
+# folders. A second code then goes to the main window already running.
 check_known_code() {
     local prints=() print
     for print in "${KNOWN_PRINTS[@]}"; do
@@ -111,6 +112,28 @@ $calls"
     wait_until main_window_started || fail "查看解读 showed no main window"
     echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
     wait_for_main_window "$PROGRAM_PID"
+    # The launch was announced to the desktop, so the main window may take the focus from
+    # this one: it carries the launch's startup id.
+    xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID |
+        grep -qE '"tessaryn-fingers-[0-9]+-[0-9]+_TIME[0-9]+"' ||
+        fail "the main window carries no startup id of the launch: $(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)"
+    read_result_box
+    [ "$BOX" = "$(reading_text "$code")" ] || fail "the main window does not show $code.txt: $BOX"
+
+    # Back in the recognition window, on top of the main window, the little finger set to a
+    # loop and 查看解读 pressed again: the running main window comes up with the focus and the
+    # new code, carrying the new launch's startup id.
+    local first_launch
+    first_launch=$(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)
+    xdotool windowraise "$FINGERS_WINDOW" windowfocus --sync "$FINGERS_WINDOW"
+    wait_until is_on_top "$FINGERS_WINDOW" || fail "the recognition window is not on top: $(top_window)"
+    click_button 左手小指定为簸箕
+    code=${KNOWN_CODE:0:4}x
+    xdotool windowfocus --sync "$FINGERS_WINDOW" key alt+r
+    wait_until is_on_top "$MAIN_WINDOW" || fail "the main window did not come up: $(top_window)"
+    wait_until has_focus "$MAIN_WINDOW" || fail "the main window did not get the input focus"
+    wait_until test "$(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)" != "$first_launch" ||
+        fail "the main window does not carry the second launch's startup id"
     read_result_box
     [ "$BOX" = "$(reading_text "$code")" ] || fail "the main window does not show $code.txt: $BOX"
 }

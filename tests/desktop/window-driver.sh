@@ -90,6 +90,40 @@ client_geometry() {
         END { print x + 0, y + 0, w + 0, h + 0 }'
 }
 
+window_is_viewable() {
+    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+window_is_hidden() {
+    ! window_is_viewable "$1"
+}
+
+# The window on top: the last of the window manager's stacking list (bottom to top), or
+# without one the first viewable child of the root window (xwininfo lists them top down).
+top_window() {
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1
+    else
+        local window
+        for window in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+            if window_is_viewable "$window"; then
+                echo "$window"
+                return
+            fi
+        done
+    fi
+}
+is_on_top() {
+    [ "$(top_window)" = "$(printf '0x%x' "$1")" ]
+}
+
+# Whether WINDOW holds the input focus: the active window under a window manager, the X
+# input focus without one.
+has_focus() {
+    local focused
+    focused=$(xdotool getactivewindow 2>/dev/null || xdotool getwindowfocus)
+    [ "$focused" = "$1" ]
+}
+
 # wait_for_main_window PID: waits for the program's window and sets MAIN_WINDOW, the
 # place of its client area on the screen (WINDOW_X, WINDOW_Y) and its size
 # (WINDOW_WIDTH, WINDOW_HEIGHT).

@@ -255,40 +255,6 @@ start_with() {
     echo "$PROGRAM_PID" >>"$CASE_DIR/pids"
 }
 
-window_is_viewable() {
-    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
-}
-window_is_hidden() {
-    ! window_is_viewable "$1"
-}
-
-# The window on top: the last of the window manager's stacking list (bottom to top), or
-# without one the first viewable child of the root window (xwininfo lists them top down).
-top_window() {
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1
-    else
-        local window
-        for window in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
-            if window_is_viewable "$window"; then
-                echo "$window"
-                return
-            fi
-        done
-    fi
-}
-is_on_top() {
-    [ "$(top_window)" = "$(printf '0x%x' "$1")" ]
-}
-
-# Whether WINDOW holds the input focus: the active window under a window manager, the X
-# input focus without one.
-has_focus() {
-    local focused
-    focused=$(xdotool getactivewindow 2>/dev/null || xdotool getwindowfocus)
-    [ "$focused" = "$1" ]
-}
-
 # Covers the whole screen with another program's window, on top and with the focus.
 cover_screen() {
     xmessage -name tessaryn-cover -geometry 1280x1024+0+0 cover 2>/dev/null &

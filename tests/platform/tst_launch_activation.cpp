@@ -1,10 +1,12 @@
-// A window brought up for a start from a launcher, on a real X server: this test is also the
-// desktop, with a connection of its own that hears what the program tells the root window.
-// It sees the startup id put on the window, the launch told complete (the message that ends
-// a launcher's busy cursor), and, where a window manager activates windows, the request
-// made with the launch's time.
+// Launches on a real X server: this test is also the desktop, with a connection of its own
+// that hears what the program tells the root window. For a window brought up for a start
+// from a launcher, it sees the startup id put on the window, the launch told complete (the
+// message that ends a launcher's busy cursor), and, where a window manager activates
+// windows, the request made with the launch's time. For a program this one launches, it
+// hears the launch announced with a startup id of the server's time, and abandoned.
 
 #include "LaunchActivation.h"
+#include "LaunchAnnouncement.h"
 #include "XcbAtoms.h"
 
 #include <QWidget>
@@ -61,7 +63,10 @@ public:
     // Reads what has arrived.
     void listen()
     {
-        while (xcb::ReplyPointer<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+        std::vector<xcb::ReplyPointer<xcb_generic_event_t>> events = std::move(m_early);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            events.emplace_back(event);
+        for (const auto &event : events) {
             if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
                 continue;
             const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event.get());
@@ -71,6 +76,21 @@ public:
                 activations.push_back(
                     {message->window, message->data.data32[0], message->data.data32[1]});
         }
+    }
+
+    // The server's time now, from the event an empty change to a property of the root brings.
+    xcb_timestamp_t serverTime()
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_root,
+                            xcb::atom(m_connection, "_TESSARYN_TEST_CLOCK"), XCB_ATOM_STRING, 8, 0,
+                            nullptr);
+        xcb_flush(m_connection);
+        while (xcb::ReplyPointer<xcb_generic_event_t> event{xcb_wait_for_event(m_connection)}) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
+            m_early.emplace_back(event.release());
+        }
+        return XCB_CURRENT_TIME;
     }
 
     QByteArray startupIdOf(xcb_window_t window)
@@ -109,6 +129,8 @@ private:
     xcb_atom_t m_more = XCB_ATOM_NONE;
     xcb_atom_t m_activate = XCB_ATOM_NONE;
     std::pair<xcb_window_t, QByteArray> m_partial;
+    // Events that came while the server's time was awaited, for the next listen().
+    std::vector<xcb::ReplyPointer<xcb_generic_event_t>> m_early;
 };
 
 } // namespace
@@ -122,6 +144,7 @@ private slots:
     void launchIsToldComplete();
     void windowManagerIsAskedWithTheLaunchTime();
     void noStartupIdSaysNothing();
+    void launchIsAnnouncedAndAbandoned();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -192,6 +215,33 @@ void LaunchActivationTest::noStartupIdSaysNothing()
     desktop.listen();
     QVERIFY(desktop.startupMessages.empty());
     QCOMPARE(desktop.startupIdOf(xcb_window_t(m_window->winId())), QByteArray());
+}
+
+void LaunchActivationTest::launchIsAnnouncedAndAbandoned()
+{
+    Desktop desktop;
+    QVERIFY(desktop.isConnected());
+    const xcb_timestamp_t before = desktop.serverTime();
+
+    const QByteArray startupId = announceLaunch(QStringLiteral("Tessaryn查询 \"1\""));
+
+    const xcb_timestamp_t after = desktop.serverTime();
+    const QRegularExpressionMatch parts =
+        QRegularExpression(QStringLiteral("^tst_launch_activation-%1-\\d+_TIME(\\d+)$")
+                               .arg(QCoreApplication::applicationPid()))
+            .match(QString::fromLatin1(startupId));
+    QVERIFY2(parts.hasMatch(), startupId.constData());
+    const uint time = parts.captured(1).toUInt();
+    QVERIFY(before <= time && time <= after);
+    QVERIFY(isUsableLaunchToken(startupId));
+    QTRY_COMPARE((desktop.listen(), desktop.startupMessages.size()), size_t(1));
+    QCOMPARE(desktop.startupMessages.front().second,
+             "new: ID=" + startupId + " NAME=\"Tessaryn查询 \\\"1\\\"\" SCREEN=0");
+
+    QVERIFY(announceLaunch(QStringLiteral("again")) != startupId);
+    abandonLaunch(startupId);
+    QTRY_COMPARE((desktop.listen(), desktop.startupMessages.size()), size_t(3));
+    QCOMPARE(desktop.startupMessages.back().second, "remove: ID=" + startupId);
 }
 
 QTEST_MAIN(LaunchActivationTest)
