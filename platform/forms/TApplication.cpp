@@ -93,14 +93,28 @@ void TApplication::HandleException(std::exception_ptr error)
 {
     const QString message = messageOf(error);
     if (m_handlingException) {
-        qWarning("%s", qUtf8Printable(message));
+        if (!m_waitingErrors.contains(message))
+            m_waitingErrors.append(message);
         return;
     }
     m_handlingException = true;
-    try {
-        ShowException(message);
-    } catch (...) {
-        qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
+    for (QString next = message;;) {
+        try {
+            ShowException(next);
+        } catch (...) {
+            qWarning("%s", qUtf8Printable(messageOf(std::current_exception())));
+        }
+        if (m_waitingErrors.isEmpty())
+            break;
+        // The session closed the window together with the box: nobody is left to read a
+        // further box, and it would hold the program open.
+        if (m_mainForm && !m_mainForm->isVisible()) {
+            for (const QString &unread : std::as_const(m_waitingErrors))
+                qWarning("%s", qUtf8Printable(unread));
+            m_waitingErrors.clear();
+            break;
+        }
+        next = m_waitingErrors.takeFirst();
     }
     m_handlingException = false;
 }

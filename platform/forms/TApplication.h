@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -49,8 +50,8 @@ public:
     void Dispatch(const TNotifyEvent &handler, TObject *sender) override;
 
     // Reports an error through ShowException. An error raised while one is being shown
-    // (by a handler that runs in the error box's event loop) goes to standard error, so
-    // boxes never pile up on one another.
+    // (by a handler that runs in the error box's event loop) waits until that box is
+    // closed, so boxes never pile up on one another; the same message waits once.
     void HandleException(std::exception_ptr error);
 
     // Shown on the taskbar entry and as the caption of error boxes.
@@ -69,6 +70,7 @@ private:
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_handlingException = false;
+    QStringList m_waitingErrors;
 };
 
 extern TApplication *Application;

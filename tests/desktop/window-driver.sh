@@ -218,8 +218,8 @@ read_result_box() {
 hide_reading() {
     local file
     file=$(working_directory)/$1.txt
-    mv "$file" "$CASE_DIR/hidden.txt"
-    echo "$file" >"$CASE_DIR/restore"
+    mv "$file" "$CASE_DIR/hidden-$1.txt"
+    echo "$1" >>"$CASE_DIR/restore"
 }
 
 # start_accessibility_bus: a session bus of the case's own, on which D-Bus starts the

@@ -46,6 +46,7 @@ CASES=(
     "hand_over_covered  check_hand_over  covered  xooxx"
     "raise_covered      check_hand_over  covered"
     "raise_over_error   check_hand_over_over_error  oxoxo"
+    "code_over_error    check_code_over_error  oxoxo  xooxx"
     "launcher_hand_over check_hand_over_from_launcher  oxoxo"
     "hostile_message    check_hostile_message"
     "started_elsewhere  check_started_elsewhere  oxoxo"
@@ -339,6 +340,31 @@ check_hand_over_from_launcher() {
     [ "$BOX" = "$(reading_text "$1")" ] || fail "the box does not show $1's reading: $BOX"
 }
 
+# check_code_over_error FIRST SECOND: with both codes' files gone, FIRST's error box is open
+# when a second start hands over SECOND. The box stays alone over the window; once Enter
+# closes it, SECOND's own error box follows, and after it the window goes on.
+check_code_over_error() {
+    hide_reading "$1"
+    hide_reading "$2"
+    start_and_wait
+    choose_code "type $1"
+    wait_for_error_box "$PROGRAM_PID"
+    local first=$PROGRAM_PID first_box=$ERROR_BOX
+    start_with "$2"
+    exits_with "$PROGRAM_PID" 0
+    PROGRAM_PID=$first
+    [ "$(program_windows "$PROGRAM_PID" | wc -l)" -eq 2 ] || fail "a second box opened over the first"
+    xdotool windowfocus --sync "$first_box" key Return
+    wait_until another_error_box "$first_box" || fail "no box followed for $2"
+    read_error_box
+    [[ $ERROR_TEXT == *"$(working_directory)/$2.txt"* ]] || fail "the box does not name $2.txt: $ERROR_TEXT"
+    xdotool windowfocus --sync "$ERROR_BOX" key Return
+    wait_until has_one_window "$PROGRAM_PID" || fail "Enter did not dismiss the second box"
+}
+another_error_box() {
+    other_window "$PROGRAM_PID" && [ "$ERROR_BOX" != "$1" ]
+}
+
 # send_raw HOLD BYTES: writes BYTES (printf escapes) to the running copy's channel as any
 # program of the user's could, then holds the connection open for HOLD seconds.
 send_raw() {
@@ -400,8 +426,11 @@ check_started_elsewhere() {
 
 end_case() {
     end_case_processes
+    local code
     if [ -f "$CASE_DIR/restore" ]; then
-        mv "$CASE_DIR/hidden.txt" "$(cat "$CASE_DIR/restore")"
+        while read -r code; do
+            mv "$CASE_DIR/hidden-$code.txt" "$(working_directory)/$code.txt"
+        done <"$CASE_DIR/restore"
     fi
 }
 

@@ -1,9 +1,10 @@
 // What an event handler throws reaches the error box once, with a message a person can
-// read; an error raised while an error is being shown goes to standard error, not to a
-// second box.
+// read; an error raised while an error is being shown waits for that box to close, rather
+// than opening a second box over it, and is not lost.
 
 #include "SysUtils.h"
 #include "TApplication.h"
+#include "TForm.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -42,6 +43,13 @@ RecordingApplication &application()
     return static_cast<RecordingApplication &>(*Application);
 }
 
+TForm *mainForm = nullptr;
+
+TNotifyEvent failWith(const char *message)
+{
+    return [message](TObject *) { throw Exception(QString::fromUtf8(message)); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TNotifyEvent)
@@ -50,11 +58,16 @@ class ErrorFunnelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { application().shown.clear(); }
+    void init()
+    {
+        application().shown.clear();
+        mainForm->show();
+    }
 
     void eachErrorIsShownWithItsMessage_data();
     void eachErrorIsShownWithItsMessage();
-    void errorWhileShowingAnErrorGoesToStandardError();
+    void errorsWhileShowingAnErrorWaitForTheBox();
+    void waitingErrorsGoToStandardErrorOnceTheWindowIsGone();
     void errorBoxShowsTheMessageAsWritten();
 };
 
@@ -80,19 +93,30 @@ void ErrorFunnelTest::eachErrorIsShownWithItsMessage()
     QCOMPARE(application().shown, QStringList{message});
 }
 
-void ErrorFunnelTest::errorWhileShowingAnErrorGoesToStandardError()
+void ErrorFunnelTest::errorsWhileShowingAnErrorWaitForTheBox()
 {
-    const auto failWith = [](const char *message) {
-        return [message](TObject *) { throw Exception(QString::fromUtf8(message)); };
+    application().whileShowing = [](TObject *) {
+        for (const char *message : {"second", "third", "second"})
+            Application->Dispatch(failWith(message), nullptr);
     };
-    application().whileShowing = failWith("second");
+    application().Dispatch(failWith("first"), nullptr);
+    QCOMPARE(application().shown, QStringList({"first", "second", "third"}));
+}
+
+// The session ends the program: its windows close, the box with them.
+void ErrorFunnelTest::waitingErrorsGoToStandardErrorOnceTheWindowIsGone()
+{
+    application().whileShowing = [](TObject *) {
+        Application->Dispatch(failWith("second"), nullptr);
+        mainForm->hide();
+    };
     QTest::ignoreMessage(QtWarningMsg, "second");
     application().Dispatch(failWith("first"), nullptr);
-    QCOMPARE(application().shown, QStringList{QStringLiteral("first")});
+    QCOMPARE(application().shown, QStringList{"first"});
 
-    // Once the box is gone, the next error is shown as usual.
+    // Nothing is left waiting for the next error.
     application().Dispatch(failWith("third"), nullptr);
-    QCOMPARE(application().shown, QStringList({QStringLiteral("first"), QStringLiteral("third")}));
+    QCOMPARE(application().shown, QStringList({"first", "third"}));
 }
 
 void ErrorFunnelTest::errorBoxShowsTheMessageAsWritten()
@@ -124,6 +148,7 @@ void ErrorFunnelTest::errorBoxShowsTheMessageAsWritten()
 int main(int argc, char *argv[])
 {
     RecordingApplication application(argc, argv);
+    application.CreateForm(mainForm);
     ErrorFunnelTest test;
     return QTest::qExec(&test, argc, argv);
 }
