@@ -22,6 +22,10 @@ void followHandOver(TForm1 &form, const HandOverRequest &request)
     else
         form.show();
     form.raise();
+    // An open code list stays over the window, as it was: on a bare X server, raised alone,
+    // the window would cover it.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->raise();
     // An error box the window waits for stays over it and takes the keys; raised alone, the
     // window would hide the box and ignore every click.
     QWidget *front = &form;

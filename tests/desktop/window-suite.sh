@@ -47,6 +47,7 @@ CASES=(
     "raise_covered      check_hand_over  covered"
     "raise_over_error   check_hand_over_over_error  oxoxo"
     "code_over_error    check_code_over_error  oxoxo  xooxx"
+    "raise_open_list    check_hand_over_open_list"
     "launcher_hand_over check_hand_over_from_launcher  oxoxo"
     "hostile_message    check_hostile_message"
     "started_elsewhere  check_started_elsewhere  oxoxo"
@@ -363,6 +364,34 @@ check_code_over_error() {
 }
 another_error_box() {
     other_window "$PROGRAM_PID" && [ "$ERROR_BOX" != "$1" ]
+}
+
+# check_hand_over_open_list: the code list is open when a second start asks the window to
+# come to the front; the list stays open, over the window. Under a window manager the list,
+# a window the manager leaves alone, stays above every frame anyway; without one the window
+# is raised in the server's own stacking, so the case is about that.
+check_hand_over_open_list() {
+    if [ "$TESSARYN_WM" != none ]; then
+        echo "a window manager keeps the list over the frames itself" >&2
+        return 0
+    fi
+    start_and_wait
+    local first=$PROGRAM_PID list
+    focus_code_list
+    xdotool key alt+Down
+    wait_until other_window_of "$first" || fail "the code list did not open"
+    list=$OTHER_WINDOW
+    start_with
+    exits_with "$PROGRAM_PID" 0
+    wait_until is_on_top "$list" || fail "the open list is not on top: $(top_window)"
+    window_is_viewable "$list" || fail "the list closed"
+}
+# Sets OTHER_WINDOW to a viewable window of PID's other than its main window, whatever its
+# name: a popup list has none of the window's.
+other_window_of() {
+    OTHER_WINDOW=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$MAIN_WINDOW" |
+        head -n 1)
+    [ -n "$OTHER_WINDOW" ]
 }
 
 # send_raw HOLD BYTES: writes BYTES (printf escapes) to the running copy's channel as any
