@@ -72,6 +72,9 @@ cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings)
     }
     if (!tiffError.empty())
         throwDamaged(tiffError.c_str());
+    // Only a TIFF starts with I or M among the formats that come here.
+    if (picture.empty() && !bytes.empty() && (bytes[0] == 'I' || bytes[0] == 'M'))
+        return decodeTiff(bytes, grey, warnings);
     if (picture.empty())
         throwDamaged(said.empty() ? "OpenCV" : said.c_str());
     if (!said.empty())

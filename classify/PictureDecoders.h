@@ -36,7 +36,14 @@ struct PictureSize {
 PictureSize heifSize(PictureBytes bytes);
 
 // OpenCV's own readers: TIFF, BMP and WebP. A TIFF in which libtiff meets an error is
-// refused, though OpenCV would pass on what it read around it.
+// refused, though OpenCV would pass on what it read around it; one that OpenCV turns down
+// while libtiff found nothing wrong (a palette of 4 bits, say) goes to decodeTiff.
 cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings);
+
+// libtiff alone, for the TIFFs OpenCV does not read: any bit depth and colour model that
+// libtiff turns into RGB, 2- or 4-bit palettes among them. A strip or a row of tiles is
+// decoded at a time, so that little more than the picture itself is held; any libtiff error
+// refuses the picture. Turned upright by the orientation tag, as OpenCV turns a TIFF.
+cv::Mat decodeTiff(PictureBytes bytes, bool grey, Warnings &warnings);
 
 } // namespace classify

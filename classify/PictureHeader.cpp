@@ -78,25 +78,47 @@ PictureHeader jpeg(Bytes bytes)
     }
 }
 
-PictureHeader tiff(Bytes bytes)
+// Eight bytes, as BigTIFF's offsets, counts and LONG8 values are.
+std::uint64_t wideNumber(Bytes bytes, std::size_t offset, bool bigEndian)
+{
+    const std::uint64_t first = number(bytes, offset, 4, bigEndian);
+    const std::uint64_t second = number(bytes, offset + 4, 4, bigEndian);
+    return bigEndian ? first << 32 | second : second << 32 | first;
+}
+
+PictureHeader tiff(Bytes bytes, bool big)
 {
     const bool bigEndian = bytes[0] == 'M';
-    const std::uint32_t directory = number(bytes, 4, 4, bigEndian);
-    const std::uint32_t entries = number(bytes, directory, 2, bigEndian);
+    // A BigTIFF's directory has an 8-byte count and entries of 20 bytes, with 8-byte counts
+    // and values; a classic one a 2-byte count and entries of 12.
+    const std::uint64_t directory =
+        big ? wideNumber(bytes, 8, bigEndian) : number(bytes, 4, 4, bigEndian);
+    const std::uint64_t entries =
+        big ? wideNumber(bytes, directory, bigEndian) : number(bytes, directory, 2, bigEndian);
+    const std::size_t first = std::size_t(directory) + (big ? 8 : 2);
+    const std::size_t entrySize = big ? 20 : 12;
     // Width, height, tile width and tile length: tags 256, 257, 322 and 323.
     std::uint64_t sizes[4] = {};
     bool have[4] = {};
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        const std::size_t entry = std::size_t(directory) + 2 + 12 * std::size_t(i);
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::size_t entry = first + entrySize * std::size_t(i);
         const std::uint32_t tag = number(bytes, entry, 2, bigEndian);
         const int which = tag == 256 ? 0 : tag == 257 ? 1 : tag == 322 ? 2 : tag == 323 ? 3 : -1;
         if (which < 0)
             continue;
         const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
-        if (type != 3 && type != 4)
+        const std::size_t value = entry + (big ? 12 : 8);
+        // SHORT, LONG, or in a BigTIFF LONG8, which libtiff takes only up to 32 bits too.
+        if (type == 16 && big)
+            sizes[which] = wideNumber(bytes, value, bigEndian);
+        else if (type == 3 || type == 4)
+            sizes[which] = number(bytes, value, type == 3 ? 2 : 4, bigEndian);
+        else
             throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
                                     tr("damaged picture: bad TIFF size field"));
-        sizes[which] = number(bytes, entry + 8, type == 3 ? 2 : 4, bigEndian);
+        if (sizes[which] > UINT32_MAX)
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: bad TIFF size field"));
         have[which] = true;
     }
     if (!have[0] || !have[1])
@@ -141,6 +163,10 @@ PictureHeader webp(Bytes bytes)
         const std::uint32_t sizes = number(bytes, 21, 4, false);
         return {PictureFormat::Webp, (sizes & 0x3FFF) + 1, ((sizes >> 14) & 0x3FFF) + 1};
     }
+    if (chunk == 0x56503858 && (number(bytes, 20, 1, false) & 0x02) != 0) // animation flag
+        throw UnreadablePicture(UnreadablePicture::Kind::UnknownFormat,
+                                tr("an animated WebP picture, which cannot be read: save one "
+                                   "frame as a still picture"));
     if (chunk == 0x56503858) // "VP8X": 24 bits each of width - 1 and height - 1
         return {PictureFormat::Webp, std::uint64_t(number(bytes, 24, 3, false)) + 1,
                 std::uint64_t(number(bytes, 27, 3, false)) + 1};
@@ -175,7 +201,9 @@ PictureHeader readPictureHeader(Bytes bytes)
     if (startsWith(bytes, {0xFF, 0xD8, 0xFF}))
         return jpeg(bytes);
     if (startsWith(bytes, {'I', 'I', 42, 0}) || startsWith(bytes, {'M', 'M', 0, 42}))
-        return tiff(bytes);
+        return tiff(bytes, false);
+    if (startsWith(bytes, {'I', 'I', 43, 0}) || startsWith(bytes, {'M', 'M', 0, 43}))
+        return tiff(bytes, true);
     if (startsWith(bytes, {'B', 'M'}))
         return bmp(bytes);
     if (startsWith(bytes, {'R', 'I', 'F', 'F'}) && bytes.size() >= 12 &&

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,40 +22,105 @@ void appendLittle(QByteArray &bytes, quint32 value, int size)
         bytes.append(char((value >> (8 * i)) & 0xFF));
 }
 
-// Little-endian TIFF, one strip of 8-bit grey, uncompressed (1) or deflated (8); `strip`
-// may be empty for a bare header. With `tileSide`, the strip is one square tile instead.
-QByteArray tiff(quint32 width, quint32 height, const QByteArray &strip, quint16 compression = 1,
-                quint32 tileSide = 0)
+struct TiffField {
+    quint16 tag, type; // SHORT (3), LONG (4) or LONG8 (16)
+    QList<quint64> values;
+};
+
+void appendNumber(QByteArray &bytes, quint64 value, int size, bool bigEndian)
 {
-    struct Entry {
-        quint16 tag, type;
-        quint32 value;
-    };
-    const quint32 count = tileSide ? 10 : 9;
-    const quint32 dataOffset = 8 + 2 + count * 12 + 4;
-    const quint32 stripBytes = strip.isEmpty() ? width * height : quint32(strip.size());
-    QList<Entry> entries = {
-        {256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, compression}, {262, 3, 1},
-    };
-    if (tileSide)
-        entries += {{277, 3, 1},
-                    {322, 4, tileSide},
-                    {323, 4, tileSide},
-                    {324, 4, dataOffset},
-                    {325, 4, stripBytes}};
-    else
-        entries += {{273, 4, dataOffset}, {277, 3, 1}, {278, 4, height}, {279, 4, stripBytes}};
-    QByteArray bytes("II*\0", 4);
-    appendLittle(bytes, 8, 4);
-    appendLittle(bytes, count, 2);
-    for (const Entry &entry : entries) {
-        appendLittle(bytes, entry.tag, 2);
-        appendLittle(bytes, entry.type, 2);
-        appendLittle(bytes, 1, 4);
-        appendLittle(bytes, entry.value, 4);
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * (bigEndian ? size - 1 - i : i))) & 0xFF));
+}
+
+// A TIFF of one directory, classic or BigTIFF, and `chunks` (its strips or tiles) at the
+// end, their offsets and sizes under `offsetsTag` and `sizesTag`; without chunks, the fields
+// say where the data would be.
+QByteArray tiffFile(QList<TiffField> fields, bool big, bool bigEndian,
+                    const QList<QByteArray> &chunks = {}, quint16 offsetsTag = 273,
+                    quint16 sizesTag = 279)
+{
+    const quint16 wide = big ? 16 : 4;
+    if (!chunks.isEmpty()) {
+        QList<quint64> sizes;
+        for (const QByteArray &chunk : chunks)
+            sizes.append(quint64(chunk.size()));
+        fields += {{offsetsTag, wide, QList<quint64>(chunks.size())}, {sizesTag, wide, sizes}};
     }
-    appendLittle(bytes, 0, 4); // no next directory
-    return bytes + strip;
+    std::sort(fields.begin(), fields.end(),
+              [](const TiffField &a, const TiffField &b) { return a.tag < b.tag; });
+    const int word = big ? 8 : 4; // a count, a value or an offset
+    const auto bytesOf = [](const TiffField &field) {
+        return qsizetype(field.type == 3 ? 2 : field.type == 4 ? 4 : 8) * field.values.size();
+    };
+    const qsizetype directory = big ? 16 : 8;
+    qsizetype end = directory + (big ? 8 : 2) + fields.size() * (4 + 2 * word) + word;
+    for (const TiffField &field : fields)
+        end += bytesOf(field) > word ? bytesOf(field) : 0;
+    for (TiffField &field : fields) {
+        if (field.tag == offsetsTag && !chunks.isEmpty()) {
+            for (qsizetype i = 0; i < chunks.size(); ++i) {
+                field.values[i] = quint64(end);
+                end += chunks[i].size();
+            }
+        }
+    }
+
+    QByteArray bytes(bigEndian ? "MM" : "II", 2);
+    appendNumber(bytes, big ? 43 : 42, 2, bigEndian);
+    if (big) {
+        appendNumber(bytes, 8, 2, bigEndian);
+        appendNumber(bytes, 0, 2, bigEndian);
+    }
+    appendNumber(bytes, quint64(directory), word, bigEndian);
+    appendNumber(bytes, quint64(fields.size()), big ? 8 : 2, bigEndian);
+    QByteArray outOfLine;
+    qsizetype outOfLineAt = directory + (big ? 8 : 2) + fields.size() * (4 + 2 * word) + word;
+    for (const TiffField &field : fields) {
+        appendNumber(bytes, field.tag, 2, bigEndian);
+        appendNumber(bytes, field.type, 2, bigEndian);
+        appendNumber(bytes, quint64(field.values.size()), word, bigEndian);
+        QByteArray values;
+        for (const quint64 value : field.values)
+            appendNumber(values, value, int(bytesOf(field) / field.values.size()), bigEndian);
+        if (values.size() <= word) {
+            bytes.append(values.leftJustified(word, '\0'));
+        } else {
+            appendNumber(bytes, quint64(outOfLineAt + outOfLine.size()), word, bigEndian);
+            outOfLine.append(values);
+        }
+    }
+    appendNumber(bytes, 0, word, bigEndian); // no next directory
+    bytes.append(outOfLine);
+    for (const QByteArray &chunk : chunks)
+        bytes.append(chunk);
+    return bytes;
+}
+
+// Little-endian TIFF (BigTIFF when `big`), one strip of 8-bit grey, uncompressed (1) or
+// deflated (8); `strip` may be empty for a bare header. With `tileSide`, the strip is one
+// square tile instead.
+QByteArray tiff(quint32 width, quint32 height, const QByteArray &strip, quint16 compression = 1,
+                quint32 tileSide = 0, bool big = false)
+{
+    QList<TiffField> fields = {
+        {256, 4, {width}},       {257, 4, {height}}, {258, 3, {8}},
+        {259, 3, {compression}}, {262, 3, {1}},      {277, 3, {1}},
+    };
+    const quint64 stripBytes = strip.isEmpty() ? quint64(width) * height : quint64(strip.size());
+    const quint16 wide = big ? 16 : 4;
+    if (tileSide) {
+        fields += {{322, 4, {tileSide}}, {323, 4, {tileSide}}};
+        if (strip.isEmpty())
+            fields += {{324, wide, {0}}, {325, wide, {stripBytes}}};
+    } else {
+        fields += {{278, 4, {height}}};
+        if (strip.isEmpty())
+            fields += {{273, wide, {0}}, {279, wide, {stripBytes}}};
+    }
+    if (strip.isEmpty())
+        return tiffFile(fields, big, false);
+    return tiffFile(fields, big, false, {strip}, tileSide ? 324 : 273, tileSide ? 325 : 279);
 }
 
 QByteArray greyRows(const QImage &picture)
@@ -117,12 +183,12 @@ QByteArray jpegHeader(quint16 width, quint16 height)
     return bytes;
 }
 
-QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide)
+QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide, bool bigTiff)
 {
-    return tiff(width, height, {}, 1, tileSide);
+    return tiff(width, height, {}, 1, tileSide, bigTiff);
 }
 
-QByteArray deflatedTiff(const QImage &picture, int damagedRow)
+QByteArray deflatedTiff(const QImage &picture, int damagedRow, bool bigTiff)
 {
     // zlib's header, a stored block per row, and the Adler-32 of the pixels.
     const QByteArray pixels = greyRows(picture);
@@ -140,7 +206,89 @@ QByteArray deflatedTiff(const QImage &picture, int damagedRow)
         b = (b + a) % 65521;
     }
     appendBig(stream, (b << 16) | a, 4);
-    return tiff(quint32(width), quint32(picture.height()), stream, 8);
+    return tiff(quint32(width), quint32(picture.height()), stream, 8, 0, bigTiff);
+}
+
+namespace {
+
+int packedLevel(int value, int bits)
+{
+    return (value >> (8 - bits)) * 255 / ((1 << bits) - 1);
+}
+
+QRgb packedColour(int level, const TiffForm &form)
+{
+    if (!form.palette)
+        return qRgb(level, level, level);
+    return qRgb(qRed(form.tint) * level / 255, qGreen(form.tint) * level / 255,
+                qBlue(form.tint) * level / 255);
+}
+
+// Rows `top` to `top + rows` of columns `left` to `left + columns` of `grey`, each pixel its
+// top `bits` bits, packed from the high bit, every row to whole bytes; zero past the picture.
+QByteArray packedRows(const QImage &grey, int bits, int left, int top, int columns, int rows)
+{
+    QByteArray bytes;
+    for (int y = top; y < top + rows; ++y) {
+        QByteArray row((columns * bits + 7) / 8, '\0');
+        const int right = y < grey.height() ? std::min(left + columns, grey.width()) : left;
+        for (int x = left; x < right; ++x) {
+            const int value = grey.constScanLine(y)[x] >> (8 - bits);
+            const int bit = (x - left) * bits;
+            row[bit / 8] = char(row[bit / 8] | (value << (8 - bits - bit % 8)));
+        }
+        bytes.append(row);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QByteArray packedTiff(const QImage &picture, const TiffForm &form)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const int width = grey.width(), height = grey.height();
+    const quint16 size = form.big ? 16 : 4; // LONG8 in a BigTIFF, to be read as such
+    QList<TiffField> fields = {
+        {256, size, {quint64(width)}},      {257, size, {quint64(height)}},
+        {258, 3, {quint64(form.bits)}},     {259, 3, {1}},
+        {262, 3, {form.palette ? 3u : 1u}}, {277, 3, {1}},
+    };
+    if (form.orientation != 1)
+        fields += {274, 3, {form.orientation}};
+    if (form.palette) {
+        const int last = (1 << form.bits) - 1;
+        QList<quint64> map; // all reds, then greens, then blues, of 16 bits
+        for (const int shift : {16, 8, 0})
+            for (int i = 0; i <= last; ++i)
+                map.append(quint64((packedColour(i * 255 / last, form) >> shift) & 0xFF) * 257);
+        fields += {320, 3, map};
+    }
+    QList<QByteArray> chunks;
+    if (form.tileSide) {
+        const int side = int(form.tileSide);
+        fields += {{322, size, {form.tileSide}}, {323, size, {form.tileSide}}};
+        for (int y = 0; y < height; y += side)
+            for (int x = 0; x < width; x += side)
+                chunks.append(packedRows(grey, form.bits, x, y, side, side));
+        return tiffFile(fields, form.big, form.bigEndian, chunks, 324, 325);
+    }
+    const int rows = form.rowsPerStrip ? int(form.rowsPerStrip) : height;
+    fields += {278, 4, {quint64(rows)}};
+    for (int y = 0; y < height; y += rows)
+        chunks.append(packedRows(grey, form.bits, 0, y, width, std::min(rows, height - y)));
+    return tiffFile(fields, form.big, form.bigEndian, chunks);
+}
+
+QImage packedTiffPixels(const QImage &picture, const TiffForm &form)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QImage pixels(grey.size(), QImage::Format_RGB32);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            pixels.setPixel(x, y,
+                            packedColour(packedLevel(grey.constScanLine(y)[x], form.bits), form));
+    return pixels;
 }
 
 QByteArray bmpHeader(qint32 width, qint32 height)
@@ -157,13 +305,13 @@ QByteArray bmpHeader(qint32 width, qint32 height)
     return bytes + QByteArray(24, '\0');
 }
 
-QByteArray webpHeader(quint32 width, quint32 height)
+QByteArray webpHeader(quint32 width, quint32 height, bool animated)
 {
     QByteArray bytes("RIFF", 4);
     appendLittle(bytes, 4 + 8 + 10, 4);
     bytes.append("WEBPVP8X", 8);
     appendLittle(bytes, 10, 4);
-    appendLittle(bytes, 0, 4); // no flags
+    appendLittle(bytes, animated ? 0x02 : 0, 4); // flags
     appendLittle(bytes, width - 1, 3);
     appendLittle(bytes, height - 1, 3);
     return bytes;

@@ -15,14 +15,32 @@ QByteArray encoded(const QImage &picture, const char *format);
 
 // A grey TIFF whose one strip is deflated as a stored block per row; the block of
 // `damagedRow`, when given, has lengths that do not match, so that inflating stops there.
-QByteArray deflatedTiff(const QImage &picture, int damagedRow = -1);
+QByteArray deflatedTiff(const QImage &picture, int damagedRow = -1, bool bigTiff = false);
+
+// TIFFs of a few bits a pixel, most of which OpenCV does not read, classic or BigTIFF.
+struct TiffForm {
+    int bits = 4;        // a pixel: 1, 2, 4 or 8 (or 3, which libtiff does not take)
+    bool palette = true; // of `tint`, from black up; else grey from black
+    QRgb tint = qRgb(255, 255, 255);
+    bool big = false; // BigTIFF
+    bool bigEndian = false;
+    quint32 rowsPerStrip = 0; // 0: one strip
+    quint32 tileSide = 0;     // tiles of this side instead (a multiple of 16)
+    quint16 orientation = 1;  // as Exif numbers it
+};
+// `picture` in grey, each pixel the top `form.bits` bits of its grey, uncompressed.
+QByteArray packedTiff(const QImage &picture, const TiffForm &form);
+// What that TIFF holds, which a reader gives back.
+QImage packedTiffPixels(const QImage &picture, const TiffForm &form);
 
 // Headers alone, claiming width × height.
 QByteArray pngHeader(quint32 width, quint32 height);
 QByteArray jpegHeader(quint16 width, quint16 height);
-QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide = 0); // tiled with it
+QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide = 0, // tiled with it
+                      bool bigTiff = false);
 QByteArray bmpHeader(qint32 width, qint32 height);
-QByteArray webpHeader(quint32 width, quint32 height); // extended (VP8X), up to 2^24 each
+// Extended (VP8X), up to 2^24 each, saying it holds an animation when `animated`.
+QByteArray webpHeader(quint32 width, quint32 height, bool animated = false);
 
 // `jpeg` with an Exif block saying the picture is to be turned by `orientation` (1 to 8).
 QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);

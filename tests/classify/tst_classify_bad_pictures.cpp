@@ -78,6 +78,21 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("tiff whose strip stops inflating")
         << "damaged.tif" << bytes << deflatedTiff(print, print.height() / 2) << 1
         << "does not decode";
+    QTest::newRow("bigtiff whose strip stops inflating")
+        << "damaged.tif" << bytes << deflatedTiff(print, print.height() / 2, true) << 1
+        << "does not decode";
+    TiffForm palette; // of grey, as a print saved with 16 colours
+    palette.rowsPerStrip = 16;
+    const QByteArray paletteTiff = packedTiff(print, palette);
+    QTest::newRow("4-bit palette tiff cut in its pixels")
+        << "cut.tif" << bytes << paletteTiff.first(paletteTiff.size() / 2) << 1
+        << "does not decode";
+    TiffForm threeBits = palette;
+    threeBits.bits = 3;
+    QTest::newRow("tiff of 3-bit samples") << "odd.tif" << bytes << packedTiff(print, threeBits)
+                                           << 1 << "a TIFF of a kind that cannot be read";
+    QTest::newRow("animated webp")
+        << "moving.webp" << bytes << webpHeader(400, 400, true) << 1 << "an animated WebP picture";
     const QByteArray heicPrint = heic(print);
     QTest::newRow("heic cut short")
         << "cut.heic" << bytes << heicPrint.first(heicPrint.size() / 2) << 1 << "does not decode";
@@ -98,6 +113,10 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "huge.tif" << bytes << tiffHeader(20000, 20000) << 1 << "100 megapixels";
     QTest::newRow("tiff of 100x100 in a tile of 16000x16000")
         << "tiled.tif" << bytes << tiffHeader(100, 100, 16000) << 1 << "built to take memory";
+    QTest::newRow("bigtiff of 20000x20000")
+        << "huge.tif" << bytes << tiffHeader(20000, 20000, 0, true) << 1 << "100 megapixels";
+    QTest::newRow("bigtiff of 100x100 in a tile of 16000x16000")
+        << "tiled.tif" << bytes << tiffHeader(100, 100, 16000, true) << 1 << "built to take memory";
     QTest::newRow("tiff of 1100000x10")
         << "strip.tif" << bytes << tiffHeader(1100000, 10) << 1 << "a side longer than";
     QTest::newRow("bmp of 20000x20000 top down")
@@ -134,6 +153,19 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("heic") << "print.heic" << bytes << heicPrint << 0 << QString();
     QTest::newRow("tiff") << "print.tif" << bytes << encoded(print, "TIFF") << 0 << QString();
     QTest::newRow("deflated tiff") << "print.tif" << bytes << deflatedTiff(print) << 0 << QString();
+    QTest::newRow("deflated bigtiff")
+        << "print.tif" << bytes << deflatedTiff(print, -1, true) << 0 << QString();
+    QTest::newRow("4-bit palette tiff") << "print.tif" << bytes << paletteTiff << 0 << QString();
+    TiffForm bigTiles = palette;
+    bigTiles.big = true;
+    bigTiles.tileSide = 64;
+    QTest::newRow("4-bit palette bigtiff in tiles")
+        << "print.tif" << bytes << packedTiff(print, bigTiles) << 0 << QString();
+    TiffForm twoBits = palette;
+    twoBits.bits = 2;
+    twoBits.palette = false;
+    QTest::newRow("2-bit grey tiff")
+        << "print.tif" << bytes << packedTiff(print, twoBits) << 0 << QString();
 }
 
 void BadPicturesTest::eachFileGetsOneAnswer()

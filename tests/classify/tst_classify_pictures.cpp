@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <opencv2/imgproc.hpp>
+
 #include <clocale>
 
 class PicturesTest : public QObject {
@@ -21,6 +23,8 @@ private slots:
 
     void picturesAsDecoded_data();
     void picturesAsDecoded();
+    void tiffsAsTheyHoldThem_data();
+    void tiffsAsTheyHoldThem();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
@@ -68,6 +72,73 @@ void PicturesTest::picturesAsDecoded()
     QCOMPARE(knownPhoto, photo);
 }
 
+void PicturesTest::tiffsAsTheyHoldThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage>("held");
+    QTest::addColumn<int>("type");
+    // Every level in every row, no two rows alike, of sizes that leave the last strip and
+    // the tiles at the edges part full.
+    QImage ramp(53, 37, QImage::Format_Grayscale8);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.scanLine(y)[x] = uchar((5 * x + 3 * y) % 256);
+    TiffForm palette;
+    palette.tint = qRgb(250, 60, 20);
+    palette.rowsPerStrip = 8;
+    TiffForm grey;
+    grey.bits = 2;
+    grey.palette = false;
+    grey.rowsPerStrip = 5;
+    TiffForm bigTiles = palette;
+    bigTiles.big = true;
+    bigTiles.bigEndian = true;
+    bigTiles.tileSide = 16;
+    TiffForm big8 = grey;
+    big8.bits = 8;
+    big8.big = true;
+    TiffForm turned = palette;
+    turned.orientation = 6; // stored with its top to the left
+    const auto row = [&](const char *name, const TiffForm &form, int type) {
+        QImage held = packedTiffPixels(ramp, form);
+        if (form.orientation == 6)
+            held = held.transformed(QTransform().rotate(90));
+        QTest::newRow(name) << packedTiff(ramp, form) << held << type;
+    };
+    row("4-bit palette in strips", palette, CV_8UC3);
+    row("2-bit grey", grey, CV_8UC1);
+    row("4-bit palette bigtiff, big-endian, in tiles", bigTiles, CV_8UC3);
+    row("8-bit grey bigtiff", big8, CV_8UC1);
+    row("4-bit palette turned by its orientation", turned, CV_8UC3);
+}
+
+// Pixel for pixel, in colour and in grey, as the grey is weighed for the other formats.
+void PicturesTest::tiffsAsTheyHoldThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage, held);
+    QFETCH(int, type);
+    const QString path = m_dir.filePath("held.tif");
+    QVERIFY(writeFile(path, bytes));
+    const std::string name = QFile::encodeName(path).toStdString();
+    cv::Mat bgr(held.height(), held.width(), CV_8UC3);
+    for (int y = 0; y < held.height(); ++y)
+        for (int x = 0; x < held.width(); ++x) {
+            const QRgb pixel = held.pixel(x, y);
+            bgr.at<cv::Vec3b>(y, x) = cv::Vec3b(qBlue(pixel), qGreen(pixel), qRed(pixel));
+        }
+    cv::Mat expectedGrey;
+    cv::cvtColor(bgr, expectedGrey, cv::COLOR_BGR2GRAY);
+
+    const cv::Mat picture = classify::loadPicture(name);
+    QCOMPARE(picture.type(), type);
+    QCOMPARE(picture.size(), bgr.size());
+    QCOMPARE(cv::norm(picture, type == CV_8UC3 ? bgr : expectedGrey, cv::NORM_INF), 0.0);
+    const cv::Mat grey = classify::loadGreyPicture(name);
+    QCOMPARE(grey.type(), CV_8UC1);
+    QCOMPARE(cv::norm(grey, expectedGrey, cv::NORM_INF), 0.0);
+}
+
 void PicturesTest::reasonsInTheUsersLanguage_data()
 {
     using Kind = classify::UnreadablePicture::Kind;
@@ -89,6 +160,9 @@ void PicturesTest::reasonsInTheUsersLanguage_data()
     QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
                                  << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片"
                                  << Kind::UnknownFormat;
+    QTest::newRow("zh_CN, animated webp")
+        << QByteArray("zh_CN.UTF-8") << webpHeader(100, 100, true)
+        << "这是动态 WebP 图片，无法读取：请把其中一帧另存为静态图片" << Kind::UnknownFormat;
 }
 
 void PicturesTest::reasonsInTheUsersLanguage()
