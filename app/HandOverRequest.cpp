@@ -8,6 +8,11 @@ constexpr QByteArrayView RaiseMessage = "raise\n";
 constexpr QByteArrayView CodePrefix = "code ";
 constexpr QByteArrayView StartupPrefix = "startup ";
 constexpr QByteArrayView ActivationPrefix = "activation ";
+// "code ", five letters and the line end.
+constexpr qsizetype CodeMessageSize = CodePrefix.size() + 5 + 1;
+
+static_assert(MaxHandOverMessageSize == StartupPrefix.size() + ActivationPrefix.size() +
+                                            2 * (MaxLaunchTokenSize + 1) + CodeMessageSize);
 
 QByteArray tokenLine(QByteArrayView prefix, const QByteArray &token)
 {
@@ -58,7 +63,7 @@ std::optional<HandOverRequest> decodeHandOver(QByteArrayView message)
         return std::nullopt;
     if (message == RaiseMessage)
         return request;
-    if (message.size() != CodePrefix.size() + 6 || !message.startsWith(CodePrefix) ||
+    if (message.size() != CodeMessageSize || !message.startsWith(CodePrefix) ||
         !message.endsWith('\n'))
         return std::nullopt;
     request.code = QString::fromLatin1(message.sliced(CodePrefix.size(), 5));

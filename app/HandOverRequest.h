@@ -33,9 +33,11 @@ struct HandOverRequest {
     bool operator==(const HandOverRequest &) const = default;
 };
 
-// No message is longer: "code " and a code, "startup ", "activation ", two tokens and their
-// line ends. A sender that writes more is not one of ours.
-inline constexpr qsizetype MaxHandOverMessageSize = 11 + 9 + 12 + 2 * MaxLaunchTokenSize;
+// No message is longer: "startup " and "activation ", each with the longest token and a line
+// end, then "code " with a code and a line end. A sender that writes more is not one of ours.
+inline constexpr qsizetype MaxHandOverMessageSize =
+    QByteArrayView("startup \n").size() + QByteArrayView("activation \n").size() +
+    2 * MaxLaunchTokenSize + QByteArrayView("code xxxxx\n").size();
 
 // The request a start with these arguments (the program's name left out) makes, without
 // launch tokens.

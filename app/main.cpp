@@ -6,6 +6,7 @@
 #include "HandOverChannel.h"
 #include "HandOverRequest.h"
 #include "LaunchActivation.h"
+#include "LaunchAnnouncement.h"
 #include "MainWindowRequests.h"
 #include "SingleInstance.h"
 #include "TApplication.h"
@@ -37,8 +38,12 @@ int main(int argc, char *argv[])
             return 0;
         guard = claimSingleInstance("title");
     }
-    if (guard.claim != InstanceClaim::First)
+    if (guard.claim != InstanceClaim::First) {
+        // Nothing of this start shows: the desktop's busy cursor for it can stop.
+        if (!request.launch.startupId.isEmpty())
+            abandonLaunch(request.launch.startupId);
         return 0;
+    }
 
     // Qt reads options of its own from the command line (-reverse, -stylesheet, -platform,
     // ...); the program takes none, so Qt is given the program's name alone.

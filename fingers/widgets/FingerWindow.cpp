@@ -200,9 +200,9 @@ void FingerWindow::showReading()
     const QString program = findMainProgram();
     if (program.isEmpty() || !startMainProgram(program, current))
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("无法启动 Tessaryn查询 主程序（tessaryn）。"
-                                            "请确认它已安装。指纹代码是 %1。")
-                                 .arg(current));
+                             QStringLiteral("无法启动 %1 主程序（tessaryn）。"
+                                            "请确认它已安装。指纹代码是 %2。")
+                                 .arg(MainProgramName, current));
 }
 
 } // namespace fingers

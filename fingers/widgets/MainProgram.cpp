@@ -27,7 +27,7 @@ bool startMainProgram(const QString &program, const QString &code)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
     environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
-    const QByteArray startupId = announceLaunch(QStringLiteral("Tessaryn查询"));
+    const QByteArray startupId = announceLaunch(MainProgramName);
     if (!startupId.isEmpty())
         environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupId));
     process.setProcessEnvironment(environment);

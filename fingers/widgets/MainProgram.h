@@ -5,6 +5,9 @@
 
 namespace fingers {
 
+// The main window's name, as its title and the desktop show it.
+inline const QString MainProgramName = QStringLiteral("Tessaryn查询");
+
 // tessaryn beside this program's own executable first (an installed pair, or the build
 // folder), else the first on PATH; empty when there is none.
 QString findMainProgram();

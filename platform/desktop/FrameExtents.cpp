@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,19 +24,6 @@ ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t *connection, xc
         connection, xcb_get_property(connection, false, window, name, type, 0, length), nullptr));
 }
 
-// Whether the running window manager lists `wanted` among what it supports. Without a
-// window manager the root window has no such list, and windows get no frame.
-bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
-{
-    const auto supported =
-        property(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    if (!supported || supported->format != 32)
-        return false;
-    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, wanted) != atoms + count;
-}
-
 } // namespace
 
 QMargins frameExtentsBeforeMapping(QWidget *window)
@@ -50,7 +36,7 @@ QMargins frameExtentsBeforeMapping(QWidget *window)
 
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (!windowManagerSupports(connection, root, request))
+    if (!xcb::windowManagerSupports(connection, root, request))
         return {};
 
     xcb_client_message_event_t message{};

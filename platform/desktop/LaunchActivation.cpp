@@ -99,10 +99,14 @@ void markLaunchedWindow(QWidget &window, const LaunchTokens &tokens)
 void activateForLaunch(QWidget &window, const LaunchTokens &tokens)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // Qt's Wayland shell takes the token from here at the next activation, and clears it.
+        // Qt's Wayland shell takes the token from here as it activates the window. Where it
+        // could not use it, the spent token must not stay for a later activation, or for the
+        // programs this one starts.
         if (!tokens.activationToken.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", tokens.activationToken);
-        return window.activateWindow();
+        window.activateWindow();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        return;
     }
     xcb_connection_t *connection = xcb::applicationConnection();
     if (connection && !tokens.startupId.isEmpty())

@@ -15,6 +15,6 @@
 // when there is none.
 QByteArray announceLaunch(const QString &name);
 
-// Tells the desktop that the launch with `startupId` will not come, when its program could
-// not be started.
+// Tells the desktop that the launch with `startupId` will not come: its program could not be
+// started, or ends showing nothing.
 void abandonLaunch(const QByteArray &startupId);

@@ -29,7 +29,7 @@ xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
     return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root)
+bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
 {
     const ReplyPointer<xcb_get_property_reply_t> supported(xcb_get_property_reply(
         connection,
@@ -40,7 +40,12 @@ bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root)
         return false;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported.get()));
     const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, atom(connection, "_NET_ACTIVE_WINDOW")) != atoms + count;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root)
+{
+    return windowManagerSupports(connection, root, atom(connection, "_NET_ACTIVE_WINDOW"));
 }
 
 } // namespace xcb

@@ -24,6 +24,10 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name);
 // The root window of the screen `window` is on, or XCB_WINDOW_NONE when the server gives none.
 xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window);
 
+// Whether the running window manager lists `wanted` among what it supports. Without a
+// window manager the root window has no such list.
+bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted);
+
 // Whether a window manager runs that activates windows on request (_NET_ACTIVE_WINDOW);
 // the same test Qt makes before it asks one to.
 bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root);

@@ -93,12 +93,13 @@ void TApplication::HandleException(std::exception_ptr error)
 {
     const QString message = messageOf(error);
     if (m_handlingException) {
-        if (!m_waitingErrors.contains(message))
+        if (message != m_shownError && !m_waitingErrors.contains(message))
             m_waitingErrors.append(message);
         return;
     }
     m_handlingException = true;
     for (QString next = message;;) {
+        m_shownError = next;
         try {
             ShowException(next);
         } catch (...) {
@@ -116,6 +117,7 @@ void TApplication::HandleException(std::exception_ptr error)
         }
         next = m_waitingErrors.takeFirst();
     }
+    m_shownError.clear();
     m_handlingException = false;
 }
 

@@ -51,7 +51,9 @@ public:
 
     // Reports an error through ShowException. An error raised while one is being shown
     // (by a handler that runs in the error box's event loop) waits until that box is
-    // closed, so boxes never pile up on one another; the same message waits once.
+    // closed, so boxes never pile up on one another; a message already on screen or waiting
+    // is not repeated. Errors still waiting when the main form has closed with the box (the
+    // session ends) go to standard error.
     void HandleException(std::exception_ptr error);
 
     // Shown on the taskbar entry and as the caption of error boxes.
@@ -70,6 +72,7 @@ private:
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_handlingException = false;
+    QString m_shownError;
     QStringList m_waitingErrors;
 };
 

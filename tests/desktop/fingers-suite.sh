@@ -115,7 +115,7 @@ $calls"
     # The launch was announced to the desktop, so the main window may take the focus from
     # this one: it carries the launch's startup id.
     xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID |
-        grep -qE '"tessaryn-fingers-[0-9]+-[0-9]+_TIME[0-9]+"' ||
+        grep -qE '"tessaryn-fingers-[^_"]+-[0-9]+-[0-9]+_TIME[0-9]+"' ||
         fail "the main window carries no startup id of the launch: $(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)"
     read_result_box
     [ "$BOX" = "$(reading_text "$code")" ] || fail "the main window does not show $code.txt: $BOX"

@@ -320,20 +320,17 @@ check_hand_over_over_error() {
 }
 
 # check_hand_over_from_launcher CODE: a launcher starts the program again, with a startup id,
-# while the window is covered; the window comes back on top with the focus and CODE's
-# reading, and carries the launch's startup id, by which the window manager knows the launch
-# it answers.
+# while the window is covered; the window comes back with CODE's reading and carries the
+# launch's startup id, by which the window manager knows the launch it answers. (How the
+# launch time in the id is used, this server's window managers do not show: the unit test
+# of the activation checks the request that carries it.)
 check_hand_over_from_launcher() {
     start_and_wait
-    # The X server's time is the milliseconds of the monotonic clock, which /proc/uptime
-    # gives on Linux: a launcher's click of just now.
-    local first=$PROGRAM_PID id
-    id="suite-launcher-$$_TIME$(awk '{ printf "%d", ($1 * 1000) % 4294967296 }' /proc/uptime)"
+    local first=$PROGRAM_PID id="suite-launcher-$$"
     cover_screen
     DESKTOP_STARTUP_ID=$id start_with "$1"
     exits_with "$PROGRAM_PID" 0
     wait_until is_on_top "$MAIN_WINDOW" || fail "the window is not on top: $(top_window)"
-    wait_until has_focus "$MAIN_WINDOW" || fail "the window did not get the input focus"
     xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID | grep -qF "\"$id\"" ||
         fail "the window does not carry the launch's startup id: $(xprop -id "$MAIN_WINDOW" _NET_STARTUP_ID)"
     PROGRAM_PID=$first

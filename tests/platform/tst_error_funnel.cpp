@@ -96,7 +96,7 @@ void ErrorFunnelTest::eachErrorIsShownWithItsMessage()
 void ErrorFunnelTest::errorsWhileShowingAnErrorWaitForTheBox()
 {
     application().whileShowing = [](TObject *) {
-        for (const char *message : {"second", "third", "second"})
+        for (const char *message : {"second", "first", "third", "second"})
             Application->Dispatch(failWith(message), nullptr);
     };
     application().Dispatch(failWith("first"), nullptr);

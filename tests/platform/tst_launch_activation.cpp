@@ -29,6 +29,8 @@ public:
     Desktop()
         : m_connection(xcb_connect(nullptr, nullptr))
     {
+        if (!isConnected())
+            return;
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &events);
@@ -39,7 +41,8 @@ public:
     }
     ~Desktop()
     {
-        pretendWindowManager(false);
+        if (isConnected())
+            pretendWindowManager(false);
         xcb_disconnect(m_connection);
     }
     Desktop(const Desktop &) = delete;
@@ -227,7 +230,7 @@ void LaunchActivationTest::launchIsAnnouncedAndAbandoned()
 
     const xcb_timestamp_t after = desktop.serverTime();
     const QRegularExpressionMatch parts =
-        QRegularExpression(QStringLiteral("^tst_launch_activation-%1-\\d+_TIME(\\d+)$")
+        QRegularExpression(QStringLiteral("^tst_launch_activation-[^_]+-%1-\\d+_TIME(\\d+)$")
                                .arg(QCoreApplication::applicationPid()))
             .match(QString::fromLatin1(startupId));
     QVERIFY2(parts.hasMatch(), startupId.constData());
