@@ -234,8 +234,12 @@ QByteArray packedRows(const QImage &grey, int bits, int left, int top, int colum
         const int right = y < grey.height() ? std::min(left + columns, grey.width()) : left;
         for (int x = left; x < right; ++x) {
             const int value = grey.constScanLine(y)[x] >> (8 - bits);
-            const int bit = (x - left) * bits;
-            row[bit / 8] = char(row[bit / 8] | (value << (8 - bits - bit % 8)));
+            // Bit by bit, since a sample of 3 bits may run on into the next byte.
+            for (int b = 0; b < bits; ++b) {
+                const int bit = (x - left) * bits + b;
+                if (value & (1 << (bits - 1 - b)))
+                    row[bit / 8] = char(row[bit / 8] | (0x80 >> (bit % 8)));
+            }
         }
         bytes.append(row);
     }
