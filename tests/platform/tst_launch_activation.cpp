@@ -3,12 +3,15 @@
 // from a launcher, it sees the startup id put on the window, the launch told complete (the
 // message that ends a launcher's busy cursor), and, where a window manager activates
 // windows, the request made with the launch's time. For a program this one launches, it
-// hears the launch announced with a startup id of the server's time, and abandoned.
+// hears the launch announced with a startup id of the server's time, and abandoned; and for
+// a start of the program that shows nothing, the launch ended.
 
 #include "LaunchActivation.h"
 #include "LaunchAnnouncement.h"
 #include "XcbAtoms.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
@@ -148,6 +151,7 @@ private slots:
     void windowManagerIsAskedWithTheLaunchTime();
     void noStartupIdSaysNothing();
     void launchIsAnnouncedAndAbandoned();
+    void startThatShowsNothingEndsItsLaunch();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -245,6 +249,33 @@ void LaunchActivationTest::launchIsAnnouncedAndAbandoned()
     abandonLaunch(startupId);
     QTRY_COMPARE((desktop.listen(), desktop.startupMessages.size()), size_t(3));
     QCOMPARE(desktop.startupMessages.back().second, "remove: ID=" + startupId);
+}
+
+// With nowhere to keep the single-instance lock, the built program ends at once and shows
+// nothing; it must still tell the desktop that its launch is over.
+void LaunchActivationTest::startThatShowsNothingEndsItsLaunch()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString notAFolder = scratch.filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Desktop desktop;
+    QVERIFY(desktop.isConnected());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})
+        environment.insert(QString::fromLatin1(name), notAFolder);
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("menu-9_TIME77"));
+    program.setProcessEnvironment(environment);
+    program.start(qEnvironmentVariable("TESSARYN_PROGRAM"), QStringList());
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+
+    QTRY_COMPARE((desktop.listen(), desktop.startupMessages.size()), size_t(1));
+    QCOMPARE(desktop.startupMessages.front().second, QByteArray("remove: ID=menu-9_TIME77"));
 }
 
 QTEST_MAIN(LaunchActivationTest)
