@@ -106,6 +106,11 @@ PictureHeader tiff(Bytes bytes, bool big)
         const int which = tag == 256 ? 0 : tag == 257 ? 1 : tag == 322 ? 2 : tag == 323 ? 3 : -1;
         if (which < 0)
             continue;
+        // Readers differ on which of two copies counts, so the size checked here might not
+        // be the one decoded.
+        if (have[which])
+            throw UnreadablePicture(UnreadablePicture::Kind::Damaged,
+                                    tr("damaged picture: a TIFF size field given twice"));
         const std::uint32_t type = number(bytes, entry + 2, 2, bigEndian);
         const std::size_t value = entry + (big ? 12 : 8);
         // SHORT, LONG, or in a BigTIFF LONG8, which libtiff takes only up to 32 bits too.

@@ -56,10 +56,11 @@ toff_t seek(thandle_t handle, toff_t offset, int whence)
     const auto from = whence == SEEK_CUR   ? std::int64_t(file.at)
                       : whence == SEEK_END ? std::int64_t(file.bytes.size())
                                            : std::int64_t(0);
-    const std::int64_t to = from + std::int64_t(offset);
-    if (to < 0)
+    // Compared before it is added, so that no offset can wrap the sum.
+    const auto forward = std::int64_t(offset);
+    if (forward < 0 ? -(forward + 1) >= from : forward > INT64_MAX - from)
         return toff_t(-1);
-    file.at = std::uint64_t(to);
+    file.at = std::uint64_t(from + forward);
     return file.at;
 }
 
@@ -182,6 +183,22 @@ void putBand(const std::uint32_t *band, cv::Mat rows, bool greyFile)
     cv::cvtColor(bgr, rows, cv::COLOR_BGR2GRAY);
 }
 
+// A file of a few bytes can claim a strip of the whole picture in many samples: what libtiff
+// holds of one strip or tile (of each plane, when the planes lie apart), and the band it is
+// turned into, must fit the decoders' budget.
+void checkWorkingMemory(TIFF *tiff, std::uint64_t bandBytes)
+{
+    std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::uint64_t chunk = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? std::min<int>(samples, 4) : 1;
+    if (chunk * planes + bandBytes > MaxDecoderMemory)
+        throw UnreadablePicture(UnreadablePicture::Kind::TooCostly,
+                                tr("the TIFF needs more than {1} MiB to decode",
+                                   {std::to_string(MaxDecoderMemory >> 20)}));
+}
+
 } // namespace
 
 cv::Mat decodeTiff(PictureBytes bytes, bool grey, Warnings &)
@@ -210,8 +227,9 @@ cv::Mat decodeTiff(PictureBytes bytes, bool grey, Warnings &)
 
     const bool greyFile = image->photometric == PHOTOMETRIC_MINISBLACK ||
                           image->photometric == PHOTOMETRIC_MINISWHITE;
-    cv::Mat picture(int(height), int(width), grey || greyFile ? CV_8UC1 : CV_8UC3);
     const std::uint32_t bandRows = bandHeight(tiff.get(), height);
+    checkWorkingMemory(tiff.get(), std::uint64_t(width) * bandRows * sizeof(std::uint32_t));
+    cv::Mat picture(int(height), int(width), grey || greyFile ? CV_8UC1 : CV_8UC3);
     std::vector<std::uint32_t> band(std::size_t(width) * bandRows);
     for (std::uint32_t row = 0; row < height; row += bandRows) {
         const std::uint32_t rows = std::min(bandRows, height - row);
@@ -221,6 +239,7 @@ cv::Mat decodeTiff(PictureBytes bytes, bool grey, Warnings &)
             refuse(file, nullptr);
         putBand(band.data(), picture.rowRange(int(row), int(row + rows)), greyFile);
     }
+    band = {};
     return upright(picture, orientation);
 }
 

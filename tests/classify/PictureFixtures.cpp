@@ -295,6 +295,34 @@ QImage packedTiffPixels(const QImage &picture, const TiffForm &form)
     return pixels;
 }
 
+QByteArray tiffHeaderWithTwoWidths(quint32 first, quint32 second, quint32 height)
+{
+    return tiffFile({{256, 4, {first}},
+                     {256, 4, {second}},
+                     {257, 4, {height}},
+                     {258, 3, {8}},
+                     {259, 3, {1}},
+                     {262, 3, {1}},
+                     {277, 3, {1}},
+                     {278, 4, {height}},
+                     {273, 4, {0}},
+                     {279, 4, {quint64(second) * height}}},
+                    false, false);
+}
+
+QByteArray manySampleTiff(quint32 width, quint32 height)
+{
+    return tiffFile({{256, 4, {width}},
+                     {257, 4, {height}},
+                     {258, 3, {16, 16, 16, 16, 16}},
+                     {259, 3, {8}},
+                     {262, 3, {2}},
+                     {277, 3, {5}},
+                     {278, 4, {height}},
+                     {338, 3, {0, 0}}},
+                    false, false, {QByteArray(64, '\x40')});
+}
+
 QByteArray bmpHeader(qint32 width, qint32 height)
 {
     QByteArray bytes("BM", 2);

@@ -39,6 +39,11 @@ QByteArray jpegHeader(quint16 width, quint16 height);
 QByteArray tiffHeader(quint32 width, quint32 height, quint32 tileSide = 0, // tiled with it
                       bool bigTiff = false);
 QByteArray bmpHeader(qint32 width, qint32 height);
+// A TIFF header that gives its width twice, `first` and then `second`.
+QByteArray tiffHeaderWithTwoWidths(quint32 first, quint32 second, quint32 height);
+// A TIFF of 16-bit RGB with two extra samples, which OpenCV does not read, in one deflated
+// strip of every row, 10 bytes a pixel, of which the file holds a few bytes.
+QByteArray manySampleTiff(quint32 width, quint32 height);
 // Extended (VP8X), up to 2^24 each, saying it holds an animation when `animated`.
 QByteArray webpHeader(quint32 width, quint32 height, bool animated = false);
 

@@ -117,6 +117,12 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
         << "huge.tif" << bytes << tiffHeader(20000, 20000, 0, true) << 1 << "100 megapixels";
     QTest::newRow("bigtiff of 100x100 in a tile of 16000x16000")
         << "tiled.tif" << bytes << tiffHeader(100, 100, 16000, true) << 1 << "built to take memory";
+    QTest::newRow("tiff 30000 wide, then 1000")
+        << "twice.tif" << bytes << tiffHeaderWithTwoWidths(30000, 1000, 30000) << 1
+        << "size field given twice";
+    QTest::newRow("tiff of 8000x9000 in one strip of 10 bytes a pixel")
+        << "samples.tif" << bytes << manySampleTiff(8000, 9000) << 1
+        << "the TIFF needs more than 768 MiB";
     QTest::newRow("tiff of 1100000x10")
         << "strip.tif" << bytes << tiffHeader(1100000, 10) << 1 << "a side longer than";
     QTest::newRow("bmp of 20000x20000 top down")
