@@ -25,6 +25,8 @@ private slots:
     void picturesAsDecoded();
     void tiffsAsTheyHoldThem_data();
     void tiffsAsTheyHoldThem();
+    void deepPngsAsTheirEightBitCopies_data();
+    void deepPngsAsTheirEightBitCopies();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
@@ -137,6 +139,40 @@ void PicturesTest::tiffsAsTheyHoldThem()
     const cv::Mat grey = classify::loadGreyPicture(name);
     QCOMPARE(grey.type(), CV_8UC1);
     QCOMPARE(cv::norm(grey, expectedGrey, cv::NORM_INF), 0.0);
+}
+
+void PicturesTest::deepPngsAsTheirEightBitCopies_data()
+{
+    QTest::addColumn<QImage>("deep");
+    QTest::addColumn<QImage>("shallow");
+    // A ramp through every grey; Qt writes 16 bits without a gamma chunk, as most tools do.
+    QImage ramp(256, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.scanLine(y)[x] = uchar(x);
+    QImage tinted(ramp.size(), QImage::Format_RGB32);
+    for (int y = 0; y < tinted.height(); ++y)
+        for (int x = 0; x < tinted.width(); ++x)
+            tinted.setPixel(x, y, qRgb(x, x * 3 / 4, x / 2));
+    QTest::newRow("16-bit grey") << ramp.convertToFormat(QImage::Format_Grayscale16) << ramp;
+    QTest::newRow("16-bit colour") << tinted.convertToFormat(QImage::Format_RGBX64) << tinted;
+}
+
+// Samples of 16 bits hold the same greys as 8-bit ones, not light read as linear.
+void PicturesTest::deepPngsAsTheirEightBitCopies()
+{
+    QFETCH(QImage, deep);
+    QFETCH(QImage, shallow);
+    const QString deepPath = m_dir.filePath("deep.png");
+    const QString shallowPath = m_dir.filePath("shallow.png");
+    QVERIFY(writeFile(deepPath, encoded(deep, "PNG")));
+    QVERIFY(writeFile(shallowPath, encoded(shallow, "PNG")));
+    const std::string deepName = QFile::encodeName(deepPath).toStdString();
+    const std::string shallowName = QFile::encodeName(shallowPath).toStdString();
+    const cv::Mat expected = classify::loadPicture(shallowName);
+    const cv::Mat picture = classify::loadPicture(deepName);
+    QCOMPARE(picture.type(), expected.type());
+    QVERIFY(cv::norm(picture, expected, cv::NORM_INF) <= 1);
 }
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
