@@ -18,7 +18,7 @@ class PicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase();
     void cleanup() { std::setlocale(LC_ALL, "C.UTF-8"); }
 
     void picturesAsDecoded_data();
@@ -33,6 +33,15 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void PicturesTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The locales in other character sets than UTF-8 are made for the tests, not installed.
+    const QByteArray locales = qgetenv("TESSARYN_LOCPATH");
+    if (!locales.isEmpty())
+        qputenv("LOCPATH", locales);
+}
 
 void PicturesTest::picturesAsDecoded_data()
 {
@@ -196,6 +205,9 @@ void PicturesTest::reasonsInTheUsersLanguage_data()
     QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
                                  << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片"
                                  << Kind::UnknownFormat;
+    // The C library's words come in the locale's character set; the reason is UTF-8 still.
+    QTest::newRow("zh_CN.GB18030, missing")
+        << QByteArray("zh_CN.GB18030") << QByteArray() << "没有那个文件或目录" << Kind::Missing;
     QTest::newRow("zh_CN, animated webp")
         << QByteArray("zh_CN.UTF-8") << webpHeader(100, 100, true)
         << "这是动态 WebP 图片，无法读取：请把其中一帧另存为静态图片" << Kind::UnknownFormat;
@@ -207,7 +219,8 @@ void PicturesTest::reasonsInTheUsersLanguage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(classify::UnreadablePicture::Kind, kind);
-    QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+    if (!std::setlocale(LC_ALL, locale.constData()))
+        QSKIP("no such locale here (TESSARYN_LOCPATH names the ones made for the tests)");
     classify::bindMessageCatalogue();
     const QString path = m_dir.filePath("reason");
     QFile::remove(path);
