@@ -48,6 +48,9 @@ PictureSize heifSize(PictureBytes bytes)
 cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
 {
     const Context context(heif_context_alloc());
+    // A phone's HEIC is a grid of tiles, which libheif would decode on threads of its own;
+    // the classifier works on one core, as the window's side-by-side pictures expect.
+    heif_context_set_max_decoding_threads(context.get(), 0);
     const Handle handle = primaryPicture(context, bytes);
     heif_image_handle *const primary = handle.get();
     checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),

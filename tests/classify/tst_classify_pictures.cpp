@@ -2,6 +2,7 @@
 // or grey, and the reasons for refusing one are in the language of the locale.
 
 #include "CodecFixtures.h"
+#include "GridHeic.h"
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureFixtures.h"
@@ -13,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <clocale>
+#include <sys/resource.h>
 
 class PicturesTest : public QObject {
     Q_OBJECT
@@ -27,6 +29,7 @@ private slots:
     void tiffsAsTheyHoldThem();
     void deepPngsAsTheirEightBitCopies_data();
     void deepPngsAsTheirEightBitCopies();
+    void gridHeicOnOneCoreAtATime();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
@@ -182,6 +185,45 @@ void PicturesTest::deepPngsAsTheirEightBitCopies()
     const cv::Mat picture = classify::loadPicture(deepName);
     QCOMPARE(picture.type(), expected.type());
     QVERIFY(cv::norm(picture, expected, cv::NORM_INF) <= 1);
+}
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use); // every thread's, those that have ended included
+    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+} // namespace
+
+// A phone's HEIC, a grid of tiles, is decoded whole and one tile at a time: the classifier
+// works on one core, and the recognition window runs one per picture side by side. (libde265
+// decodes on a thread of its own while the caller waits, so threads are no measure; more CPU
+// time than time passed is.)
+void PicturesTest::gridHeicOnOneCoreAtATime()
+{
+    const QByteArray tile = heic(syntheticPrint(256));
+    if (tile.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QString tilePath = m_dir.filePath("tile.heic");
+    const QString gridPath = m_dir.filePath("grid.heic");
+    QVERIFY(writeFile(tilePath, tile));
+    QVERIFY(writeFile(gridPath, gridHeic(tile, 256, 256, 8, 8)));
+    const cv::Mat alone = classify::loadGreyPicture(QFile::encodeName(tilePath).toStdString());
+
+    QElapsedTimer clock;
+    clock.start();
+    const double before = processCpuSeconds();
+    const cv::Mat grid = classify::loadGreyPicture(QFile::encodeName(gridPath).toStdString());
+    const double cpu = processCpuSeconds() - before;
+    const double passed = clock.nsecsElapsed() * 1e-9;
+    QCOMPARE(grid.size(), cv::Size(8 * 256, 8 * 256));
+    QCOMPARE(cv::norm(grid(cv::Rect(5 * 256, 2 * 256, 256, 256)), alone, cv::NORM_INF), 0.0);
+    QVERIFY2(cpu <= 1.3 * passed + 0.01,
+             qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(passed)));
 }
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
