@@ -124,3 +124,15 @@ QByteArray gridHeic(const QByteArray &tile, int tileWidth, int tileHeight, int c
     const auto codedAt = quint32(fileType.size() + metaBox(0).size() + 8);
     return fileType + metaBox(codedAt) + box("mdat", coded);
 }
+
+QByteArray heicClaimingSize(const QByteArray &heic, int width, int height)
+{
+    // The one picture's size is the only ispe box in the file.
+    const qsizetype ispe = heic.indexOf("ispe");
+    if (ispe < 0)
+        return {};
+    QByteArray size;
+    append32(size, quint32(width));
+    append32(size, quint32(height));
+    return QByteArray(heic).replace(ispe + 8, 8, size);
+}
