@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <memory>
+#include <string>
 
 namespace classify {
 
@@ -48,6 +49,9 @@ PictureSize heifSize(PictureBytes bytes)
 cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
 {
     const Context context(heif_context_alloc());
+    // A phone's HEIC is a grid of tiles, which libheif would decode on threads of its own;
+    // the classifier works on one core, as the window's side-by-side pictures expect.
+    heif_context_set_max_decoding_threads(context.get(), 0);
     const Handle handle = primaryPicture(context, bytes);
     heif_image_handle *const primary = handle.get();
     checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),
@@ -61,9 +65,20 @@ cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
         heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     if (pixels == nullptr)
         throwDamaged("no pixels");
-    const cv::Mat rgb(heif_image_get_height(decoded, heif_channel_interleaved),
-                      heif_image_get_width(decoded, heif_channel_interleaved), CV_8UC3,
-                      const_cast<std::uint8_t *>(pixels), std::size_t(stride));
+    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    // libheif decodes the coded picture at the size its own stream gives, whatever the size
+    // checked above says: a file that claims a small picture may hold a huge one.
+    if (width != heif_image_handle_get_width(primary) ||
+        height != heif_image_handle_get_height(primary)) {
+        const std::string said =
+            "the coded picture is " + std::to_string(width) + "×" + std::to_string(height) +
+            ", not the " + std::to_string(heif_image_handle_get_width(primary)) + "×" +
+            std::to_string(heif_image_handle_get_height(primary)) + " its header gives";
+        throwDamaged(said.c_str());
+    }
+    const cv::Mat rgb(height, width, CV_8UC3, const_cast<std::uint8_t *>(pixels),
+                      std::size_t(stride));
     cv::Mat picture;
     cv::cvtColor(rgb, picture, grey ? cv::COLOR_RGB2GRAY : cv::COLOR_RGB2BGR);
     return picture;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iconv.h>
+#include <langinfo.h>
 #include <libintl.h>
 #include <string_view>
 #include <system_error>
@@ -28,6 +30,26 @@ std::filesystem::path catalogueDir()
             return dir / "locale";
     }
     return program.parent_path().parent_path() / TESSARYN_INSTALLED_LOCALE_DIR;
+}
+
+// `text` from the locale's character set (GB18030, say) to UTF-8, as the catalogue's words
+// are; unchanged when it cannot be converted.
+std::string inUtf8(const char *text)
+{
+    const iconv_t converter = ::iconv_open("UTF-8", ::nl_langinfo(CODESET));
+    if (converter == iconv_t(-1))
+        return text;
+    std::size_t inLeft = std::strlen(text);
+    std::string converted(4 * inLeft, '\0');
+    char *in = const_cast<char *>(text);
+    char *out = converted.data();
+    std::size_t outLeft = converted.size();
+    const bool done = ::iconv(converter, &in, &inLeft, &out, &outLeft) != std::size_t(-1);
+    ::iconv_close(converter);
+    if (!done)
+        return text;
+    converted.resize(converted.size() - outLeft);
+    return converted;
 }
 
 } // namespace
@@ -66,9 +88,10 @@ std::string tr(const char *english, std::initializer_list<std::string> arguments
 
 std::string systemError(int error)
 {
-    // glibc's own catalogue, in the locale's language; strerror is not thread-safe.
+    // glibc's own catalogue, in the locale's language and character set; strerror is not
+    // thread-safe.
     char buffer[256];
-    return ::strerror_r(error, buffer, sizeof buffer);
+    return inUtf8(::strerror_r(error, buffer, sizeof buffer));
 }
 
 } // namespace classify

@@ -27,7 +27,7 @@ constexpr const char *translatable(const char *english)
 // The same, with {1}, {2}... replaced by `arguments` after translation.
 std::string tr(const char *english, std::initializer_list<std::string> arguments);
 
-// strerror(error) in the language of LC_MESSAGES.
+// strerror(error) in the language of LC_MESSAGES, in UTF-8 like the rest.
 std::string systemError(int error);
 
 } // namespace classify

@@ -31,6 +31,9 @@ cv::Mat decodePng(PictureBytes bytes, bool grey, Warnings &warnings)
     if (!png_image_begin_read_from_memory(&*image, bytes.data(), bytes.size()))
         throwDamaged(image->message);
     checkPixelCount(image->width, image->height);
+    // Without a gamma chunk libpng takes 16-bit samples for linear light and brightens them
+    // on the way to 8 bits; such files come from tools that write the greys as shown.
+    image->flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     const bool colour = !grey && (image->format & PNG_FORMAT_FLAG_COLOR) != 0;
     image->format = colour ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
     cv::Mat picture(int(image->height), int(image->width), colour ? CV_8UC3 : CV_8UC1);

@@ -129,7 +129,10 @@ int main(int argc, char **argv)
             if (overlayDir && !writeOverlay(picture, *overlayDir, overlayNames))
                 allDone = false;
         }
+        // The words need only the answers: the pixels and the print area are each as large
+        // as the picture, and a hand would keep five of them.
         picture.grey.release();
+        picture.analysis.foreground.release();
         if (arguments.json) {
             std::cout << jsonLine(picture) << '\n';
             if (!written())

@@ -4,6 +4,7 @@
 
 #include "ClassifierRun.h"
 #include "CodecFixtures.h"
+#include "GridHeic.h"
 #include "PictureFixtures.h"
 
 #include <QDir>
@@ -96,6 +97,9 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     const QByteArray heicPrint = heic(print);
     QTest::newRow("heic cut short")
         << "cut.heic" << bytes << heicPrint.first(heicPrint.size() / 2) << 1 << "does not decode";
+    QTest::newRow("heic larger than its header says")
+        << "claims.heic" << bytes << heicClaimingSize(heicPrint, 100, 100) << 1
+        << "not the 100×100 its header gives";
     QTest::newRow("jpeg cut in its header")
         << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
     const QByteArray jpeg = encoded(print.convertToFormat(QImage::Format_RGB32), "JPG");

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,6 +24,26 @@ QChar codeLetter(const QString &label)
     if (label == "W")
         return 'o';
     return label == "L" || label == "R" ? 'x' : '?';
+}
+
+// A print enlarged `scale` times and tinted as skin, as a phone photo of a fingertip.
+QImage photoOf(const QImage &print, double scale)
+{
+    QImage photo =
+        print.convertToFormat(QImage::Format_RGB32)
+            .scaled(print.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&photo);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.fillRect(photo.rect(), QColor(240, 190, 160));
+    return photo;
+}
+
+// The largest peak resident memory of the programs this test has started and seen end.
+long childrenPeakKiB()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_CHILDREN, &use);
+    return use.ru_maxrss;
 }
 
 } // namespace
@@ -39,6 +60,7 @@ private slots:
     void photoSizedColourPictureGivesTheSameAnswer_data();
     void photoSizedColourPictureGivesTheSameAnswer();
     void cardScannedSidewaysIsSaidToBe();
+    void handOfPhotosTakesAboutTheMemoryOfOne();
 
 private:
     QStringList paths(const QStringList &prints) const;
@@ -167,16 +189,9 @@ void KnownPrintsTest::photoSizedColourPictureGivesTheSameAnswer()
     const double scale = 3.8;
     const QImage original(m_dir + '/' + print);
     QVERIFY(!original.isNull());
-    QImage photo =
-        original.convertToFormat(QImage::Format_RGB32)
-            .scaled(original.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&photo);
-    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.fillRect(photo.rect(), QColor(240, 190, 160));
-    painter.end();
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
-    QVERIFY(photo.save(path, "JPG", 90));
+    QVERIFY(photoOf(original, scale).save(path, "JPG", 90));
 
     const ClassifierRun run = runClassifier({"--json", m_dir + '/' + print, path});
     QCOMPARE(run.exitCode, 0);
@@ -218,6 +233,25 @@ void KnownPrintsTest::cardScannedSidewaysIsSaidToBe()
     QVERIFY(!answers[0].contains("note"));
     QCOMPARE(run.errLines(), QStringList("tessaryn-classify: " + turned + ": " +
                                          answers[1].value("note").toString()));
+}
+
+// Five large photos are answered in about the memory one takes: each picture's pixels and
+// print area go once it is answered, and only the answers wait for the words.
+void KnownPrintsTest::handOfPhotosTakesAboutTheMemoryOfOne()
+{
+    const QImage print(m_dir + "/s0026969.png");
+    QVERIFY(!print.isNull());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    const QImage photo = photoOf(print, 6); // about 23 megapixels
+    QVERIFY(photo.save(path, "JPG", 90));
+    QCOMPARE(runClassifier({path}).exitCode, 0);
+    const long one = childrenPeakKiB();
+    QCOMPARE(runClassifier({path, path, path, path, path}).exitCode, 0);
+    const long five = childrenPeakKiB();
+    const long printAreaKiB = long(photo.width()) * photo.height() / 1024;
+    QVERIFY2(five - one < printAreaKiB / 2,
+             qPrintable(QString("one photo %1 KiB, five %2 KiB").arg(one).arg(five)));
 }
 
 int main(int argc, char *argv[])

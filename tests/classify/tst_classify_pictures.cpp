@@ -2,6 +2,7 @@
 // or grey, and the reasons for refusing one are in the language of the locale.
 
 #include "CodecFixtures.h"
+#include "GridHeic.h"
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureFixtures.h"
@@ -13,24 +14,37 @@
 #include <opencv2/imgproc.hpp>
 
 #include <clocale>
+#include <sys/resource.h>
 
 class PicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase();
     void cleanup() { std::setlocale(LC_ALL, "C.UTF-8"); }
 
     void picturesAsDecoded_data();
     void picturesAsDecoded();
     void tiffsAsTheyHoldThem_data();
     void tiffsAsTheyHoldThem();
+    void deepPngsAsTheirEightBitCopies_data();
+    void deepPngsAsTheirEightBitCopies();
+    void gridHeicOnOneCoreAtATime();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
 private:
     QTemporaryDir m_dir;
 };
+
+void PicturesTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The locales in other character sets than UTF-8 are made for the tests, not installed.
+    const QByteArray locales = qgetenv("TESSARYN_LOCPATH");
+    if (!locales.isEmpty())
+        qputenv("LOCPATH", locales);
+}
 
 void PicturesTest::picturesAsDecoded_data()
 {
@@ -139,6 +153,79 @@ void PicturesTest::tiffsAsTheyHoldThem()
     QCOMPARE(cv::norm(grey, expectedGrey, cv::NORM_INF), 0.0);
 }
 
+void PicturesTest::deepPngsAsTheirEightBitCopies_data()
+{
+    QTest::addColumn<QImage>("deep");
+    QTest::addColumn<QImage>("shallow");
+    // A ramp through every grey; Qt writes 16 bits without a gamma chunk, as most tools do.
+    QImage ramp(256, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.scanLine(y)[x] = uchar(x);
+    QImage tinted(ramp.size(), QImage::Format_RGB32);
+    for (int y = 0; y < tinted.height(); ++y)
+        for (int x = 0; x < tinted.width(); ++x)
+            tinted.setPixel(x, y, qRgb(x, x * 3 / 4, x / 2));
+    QTest::newRow("16-bit grey") << ramp.convertToFormat(QImage::Format_Grayscale16) << ramp;
+    QTest::newRow("16-bit colour") << tinted.convertToFormat(QImage::Format_RGBX64) << tinted;
+}
+
+// Samples of 16 bits hold the same greys as 8-bit ones, not light read as linear.
+void PicturesTest::deepPngsAsTheirEightBitCopies()
+{
+    QFETCH(QImage, deep);
+    QFETCH(QImage, shallow);
+    const QString deepPath = m_dir.filePath("deep.png");
+    const QString shallowPath = m_dir.filePath("shallow.png");
+    QVERIFY(writeFile(deepPath, encoded(deep, "PNG")));
+    QVERIFY(writeFile(shallowPath, encoded(shallow, "PNG")));
+    const std::string deepName = QFile::encodeName(deepPath).toStdString();
+    const std::string shallowName = QFile::encodeName(shallowPath).toStdString();
+    const cv::Mat expected = classify::loadPicture(shallowName);
+    const cv::Mat picture = classify::loadPicture(deepName);
+    QCOMPARE(picture.type(), expected.type());
+    QVERIFY(cv::norm(picture, expected, cv::NORM_INF) <= 1);
+}
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use); // every thread's, those that have ended included
+    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+} // namespace
+
+// A phone's HEIC, a grid of tiles, is decoded whole and one tile at a time: the classifier
+// works on one core, and the recognition window runs one per picture side by side. (libde265
+// decodes on a thread of its own while the caller waits, so threads are no measure; more CPU
+// time than time passed is.)
+void PicturesTest::gridHeicOnOneCoreAtATime()
+{
+    const QByteArray tile = heic(syntheticPrint(256));
+    if (tile.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QString tilePath = m_dir.filePath("tile.heic");
+    const QString gridPath = m_dir.filePath("grid.heic");
+    QVERIFY(writeFile(tilePath, tile));
+    QVERIFY(writeFile(gridPath, gridHeic(tile, 256, 256, 8, 8)));
+    const cv::Mat alone = classify::loadGreyPicture(QFile::encodeName(tilePath).toStdString());
+
+    QElapsedTimer clock;
+    clock.start();
+    const double before = processCpuSeconds();
+    const cv::Mat grid = classify::loadGreyPicture(QFile::encodeName(gridPath).toStdString());
+    const double cpu = processCpuSeconds() - before;
+    const double passed = clock.nsecsElapsed() * 1e-9;
+    QCOMPARE(grid.size(), cv::Size(8 * 256, 8 * 256));
+    QCOMPARE(cv::norm(grid(cv::Rect(5 * 256, 2 * 256, 256, 256)), alone, cv::NORM_INF), 0.0);
+    QVERIFY2(cpu <= 1.3 * passed + 0.01,
+             qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(passed)));
+}
+
 void PicturesTest::reasonsInTheUsersLanguage_data()
 {
     using Kind = classify::UnreadablePicture::Kind;
@@ -160,6 +247,9 @@ void PicturesTest::reasonsInTheUsersLanguage_data()
     QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
                                  << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片"
                                  << Kind::UnknownFormat;
+    // The C library's words come in the locale's character set; the reason is UTF-8 still.
+    QTest::newRow("zh_CN.GB18030, missing")
+        << QByteArray("zh_CN.GB18030") << QByteArray() << "没有那个文件或目录" << Kind::Missing;
     QTest::newRow("zh_CN, animated webp")
         << QByteArray("zh_CN.UTF-8") << webpHeader(100, 100, true)
         << "这是动态 WebP 图片，无法读取：请把其中一帧另存为静态图片" << Kind::UnknownFormat;
@@ -171,7 +261,8 @@ void PicturesTest::reasonsInTheUsersLanguage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(classify::UnreadablePicture::Kind, kind);
-    QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+    if (!std::setlocale(LC_ALL, locale.constData()))
+        QSKIP("no such locale here (TESSARYN_LOCPATH names the ones made for the tests)");
     classify::bindMessageCatalogue();
     const QString path = m_dir.filePath("reason");
     QFile::remove(path);
