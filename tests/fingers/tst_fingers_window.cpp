@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -80,6 +82,17 @@ QString wideBlankPicture(const QTemporaryDir &dir)
     wide.fill(Qt::white);
     const QString path = dir.filePath(QStringLiteral("wide.png"));
     return wide.save(path) ? path : QString();
+}
+
+// A 3000 × 3000 picture of stripes in `dir`, which takes the classifier a while.
+QString slowPicture(const QTemporaryDir &dir)
+{
+    QImage noise(3000, 3000, QImage::Format_Grayscale8);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
+    const QString path = dir.filePath(QStringLiteral("slow.png"));
+    return noise.save(path) ? path : QString();
 }
 
 // A boxed picture's size is the box's, give or take the rounding of a few pixels.
@@ -238,12 +251,8 @@ private slots:
     void replacedPictureWins()
     {
         QTemporaryDir dir;
-        QImage noise(3000, 3000, QImage::Format_Grayscale8);
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x)
-                noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
-        const QString slow = dir.filePath(QStringLiteral("slow.png"));
-        QVERIFY(noise.save(slow));
+        const QString slow = slowPicture(dir);
+        QVERIFY(!slow.isEmpty());
         const QString empty = dir.filePath(QStringLiteral("empty.png"));
         writeFile(empty, "");
 
@@ -254,6 +263,29 @@ private slots:
         // The slow job's result, if it comes later, must not overwrite the empty file's.
         QTest::qWait(3000);
         QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
+    }
+
+    // The window paints while its pictures are classified, also where there are fewer
+    // cores than pictures (here Qt's pool is held to one thread): Qt converts and scales
+    // pictures for painting on its global thread pool and the painting waits for that.
+    void paintsWhileClassifying()
+    {
+        QThreadPool *qtPool = QThreadPool::globalInstance();
+        const int threads = qtPool->maxThreadCount();
+        const auto restore = qScopeGuard([&] { qtPool->setMaxThreadCount(threads); });
+        qtPool->setMaxThreadCount(1);
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir);
+        QVERIFY(!slow.isEmpty());
+        FingerWindow window;
+        window.fillEmptySlots(QStringList(FingerCount, slow));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        // Any result that came in while it painted is taken now.
+        QCoreApplication::processEvents();
+        QVERIFY2(!settled(window), "the window painted only once every picture was done");
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
     }
 
     // Tab walks the hand, then each slot from the thumb, then 查看解读; every stop has a
