@@ -5,6 +5,7 @@
 #include "Classification.h"
 #include "CodecFixtures.h"
 #include "FingerWindow.h"
+#include "PictureJob.h"
 #include "PictureView.h"
 #include "SlotWidget.h"
 
@@ -25,6 +26,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace fingers;
 
@@ -199,6 +204,42 @@ private slots:
         window.slot(0)->loadFile(path);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QCOMPARE(window.slot(0)->state().callLine(), QStringLiteral("斗 (o)"));
+    }
+
+    // The marks in a slot's overlay are drawn at the size the picture is shown: a labelled
+    // whorl enlarged eight times, as large as a camera's photo, gets its cores' circles at
+    // that size too, not at the size they would have on the full picture.
+    void overlayMarksFitTheShownPicture()
+    {
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        const QImage print(fingerprintsDir() + QStringLiteral("/s0024767.png"));
+        PictureRequest request;
+        request.image =
+            print.scaled(print.size() * 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const PictureResult result = runPictureJob(request);
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QVERIFY(!result.cores.isEmpty());
+        const QImage overlay = result.overlay.convertToFormat(QImage::Format_RGB32);
+        const double reach = 0.06 * std::max(overlay.width(), overlay.height());
+        int red = 0;
+        for (int y = 0; y < overlay.height(); ++y) {
+            for (int x = 0; x < overlay.width(); ++x) {
+                const QRgb pixel = overlay.pixel(x, y);
+                if (qRed(pixel) < 180 || qGreen(pixel) > 90 || qBlue(pixel) > 90)
+                    continue;
+                ++red;
+                double nearest = std::numeric_limits<double>::max();
+                for (const QPointF &core : result.cores)
+                    nearest = std::min(nearest, std::hypot(x - core.x() * overlay.width(),
+                                                           y - core.y() * overlay.height()));
+                QVERIFY2(nearest <= reach, qPrintable(QStringLiteral("a core's mark %1 pixels "
+                                                                     "from it in %2")
+                                                          .arg(nearest)
+                                                          .arg(sizeText(overlay.size()))));
+            }
+        }
+        QVERIFY(red > 0);
     }
 
     void badPictureGivesItsReason_data()
