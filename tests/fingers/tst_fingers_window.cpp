@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -327,6 +328,31 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(!settled(window), "the window painted only once every picture was done");
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+    }
+
+    // On a screen smaller than the whole window (the offscreen platform's 800 × 800, and a
+    // netbook's 1024 × 600 in tst_fingers_small_screen), the window fits it and keeps the
+    // code line and 查看解读 in view; the slots scroll, and the focus brings a slot's
+    // buttons into view.
+    void fitsASmallScreen()
+    {
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(window.width() <= screen.width() && window.height() <= screen.height(),
+                 qPrintable(sizeText(window.size())));
+        const auto inView = [&](const QWidget *widget) {
+            const QRect shown(widget->mapTo(&window, QPoint()), widget->size());
+            return window.rect().contains(shown) && !widget->visibleRegion().isEmpty();
+        };
+        QVERIFY(inView(button(window, QStringLiteral("查看解读"))));
+        button(window, QStringLiteral("左手小指定为斗"))->click();
+        button(window, QStringLiteral("左手小指定为簸箕"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *lastCall = QApplication::focusWidget();
+        QCOMPARE(lastCall->accessibleName(), QStringLiteral("左手小指用识别结果"));
+        QVERIFY(inView(lastCall));
     }
 
     // Tab walks the hand, then each slot from the thumb, then 查看解读; every stop has a
