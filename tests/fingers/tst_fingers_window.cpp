@@ -5,6 +5,7 @@
 #include "Classification.h"
 #include "CodecFixtures.h"
 #include "FingerWindow.h"
+#include "PictureFilter.h"
 #include "PictureJob.h"
 #include "PictureView.h"
 #include "SlotWidget.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -241,6 +243,32 @@ private slots:
             }
         }
         QVERIFY(red > 0);
+    }
+
+    // The file dialog shows the pictures that phones, cameras and scanners name in capitals
+    // too, also where the dialog is the desktop's own, which may match names case by case.
+    void dialogShowsEveryPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"photo.jpg", "IMG_0001.JPG", "photo.jpeg", "PHOTO.JPEG",
+                                 "shot.png", "SHOT.PNG", "chat.webp", "CHAT.WEBP", "IMG_0002.heic",
+                                 "IMG_0003.HEIC", "photo.heif", "PHOTO.HEIF", "scan.tif",
+                                 "SCAN0001.TIF", "scan.tiff", "SCAN.TIFF", "scan.bmp", "SCAN.BMP"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dialogShowsEveryPicture()
+    {
+        QFETCH(QString, name);
+        const QString pictures = pictureFilter().section(QStringLiteral(";;"), 0, 0);
+        const QString patterns = pictures.section(u'(', 1).section(u')', 0, 0);
+        bool shown = false;
+        for (const QString &pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+            shown = shown ||
+                    QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                        .match(name)
+                        .hasMatch();
+        QVERIFY2(shown, qPrintable(pictures));
     }
 
     void badPictureGivesItsReason_data()
