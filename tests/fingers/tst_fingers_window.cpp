@@ -348,9 +348,9 @@ private slots:
         const QString slow = slowPicture(dir);
         QVERIFY(!slow.isEmpty());
         FingerWindow window;
-        window.fillEmptySlots(QStringList(FingerCount, slow));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.fillEmptySlots(QStringList(FingerCount, slow));
         window.repaint();
         // Any result that came in while it painted is taken now.
         QCoreApplication::processEvents();
