@@ -81,6 +81,8 @@ QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
                        cv::INTER_NEAREST);
     }
     analysis.orientation.release();
+    // The marks are sized by the analysis's cells, which are in the photo's pixels.
+    analysis.cellSize *= scale;
     // The legend is at most about a fifth of the picture's longer side high, and at least
     // 60 pixels.
     const int band = std::max(64, int(std::ceil(0.2 * std::max(shown.cols, shown.rows)))) + 4;

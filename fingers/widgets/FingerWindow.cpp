@@ -17,9 +17,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fingers {
 
@@ -96,11 +101,23 @@ FingerWindow::FingerWindow(QWidget *parent)
     bottom->addWidget(m_codeHint, 1);
     bottom->addWidget(m_showReading);
 
+    // The hand, the hints and the slots scroll on a screen too small for them (a netbook's
+    // 1024 × 600); the code line and 查看解读 stay in view below them.
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(top);
+    contentLayout->addLayout(slotRow, 1);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the focus itself scrolls it
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+
     auto *central = new QWidget(this);
     setCentralWidget(central);
     auto *layout = new QVBoxLayout(central);
-    layout->addLayout(top);
-    layout->addLayout(slotRow, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
 
     connect(hands, &QButtonGroup::buttonToggled, this, &FingerWindow::handChanged);
@@ -109,6 +126,24 @@ FingerWindow::FingerWindow(QWidget *parent)
     connect(pasteKey, &QShortcut::activated, this, &FingerWindow::paste);
     handChanged();
     codeChanged();
+    openAtFullSize(content, bottom);
+}
+
+// Qt would open the window at its scroll area's size hint, a few lines high, and at no more
+// than two thirds of the screen: it opens showing all of its content instead, as far as the
+// screen has room, leaving room for the title bar and the borders the window manager adds.
+void FingerWindow::openAtFullSize(const QWidget *content, const QLayout *bottom)
+{
+    const QLayout *layout = centralWidget()->layout();
+    const QMargins margins = layout->contentsMargins();
+    QSize whole(std::max(content->sizeHint().width(), bottom->sizeHint().width()),
+                content->sizeHint().height() + layout->spacing() + bottom->sizeHint().height());
+    whole += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        whole = whole.boundedTo(screen->availableGeometry().size() - QSize(0, 2 * titleBar));
+    }
+    resize(whole.expandedTo(minimumSizeHint()));
 }
 
 QString FingerWindow::code() const

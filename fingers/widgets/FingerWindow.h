@@ -9,6 +9,7 @@
 #include <array>
 
 class QLabel;
+class QLayout;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +42,7 @@ private:
     void handChanged();
     void codeChanged();
     void showReading();
+    void openAtFullSize(const QWidget *content, const QLayout *bottom);
 
     QRadioButton *m_man;
     QRadioButton *m_woman;

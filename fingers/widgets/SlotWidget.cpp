@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -25,6 +26,22 @@ QPushButton *smallButton(const QString &text, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     return button;
+}
+
+// The pictures' work has a pool of its own. Qt's global pool also runs the pieces of Qt's
+// own painting (blending, conversions, smooth scaling), which the GUI thread waits for:
+// with every thread of that pool classifying, the window would not paint, nor close, until
+// the last queued picture was done. The application owns it, so that on quitting it waits
+// for the pictures in hand while the classifier's own static data are still there; those
+// not begun are dropped, so that the program ends soon after its window.
+QThreadPool &picturePool()
+{
+    static QThreadPool *const pool = [] {
+        auto *pool = new QThreadPool(QCoreApplication::instance());
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, pool, &QThreadPool::clear);
+        return pool;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -191,7 +208,7 @@ void SlotWidget::start(PictureRequest request, bool newPicture)
         finished(generation, watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(runPictureJob, std::move(request)));
+    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
     m_view->showBusy();
     refresh();
     emit changed();

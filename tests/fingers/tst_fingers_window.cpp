@@ -5,6 +5,8 @@
 #include "Classification.h"
 #include "CodecFixtures.h"
 #include "FingerWindow.h"
+#include "PictureFilter.h"
+#include "PictureJob.h"
 #include "PictureView.h"
 #include "SlotWidget.h"
 
@@ -19,10 +21,18 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace fingers;
 
@@ -80,6 +90,17 @@ QString wideBlankPicture(const QTemporaryDir &dir)
     wide.fill(Qt::white);
     const QString path = dir.filePath(QStringLiteral("wide.png"));
     return wide.save(path) ? path : QString();
+}
+
+// A 3000 × 3000 picture of stripes in `dir`, which takes the classifier a while.
+QString slowPicture(const QTemporaryDir &dir)
+{
+    QImage noise(3000, 3000, QImage::Format_Grayscale8);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
+    const QString path = dir.filePath(QStringLiteral("slow.png"));
+    return noise.save(path) ? path : QString();
 }
 
 // A boxed picture's size is the box's, give or take the rounding of a few pixels.
@@ -188,6 +209,68 @@ private slots:
         QCOMPARE(window.slot(0)->state().callLine(), QStringLiteral("斗 (o)"));
     }
 
+    // The marks in a slot's overlay are drawn at the size the picture is shown: a labelled
+    // whorl enlarged eight times, as large as a camera's photo, gets its cores' circles at
+    // that size too, not at the size they would have on the full picture.
+    void overlayMarksFitTheShownPicture()
+    {
+        if (!QFile::exists(fingerprintsDir() + QStringLiteral("/labels.tsv")))
+            QSKIP("the labelled prints are not here");
+        const QImage print(fingerprintsDir() + QStringLiteral("/s0024767.png"));
+        PictureRequest request;
+        request.image =
+            print.scaled(print.size() * 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const PictureResult result = runPictureJob(request);
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QVERIFY(!result.cores.isEmpty());
+        const QImage overlay = result.overlay.convertToFormat(QImage::Format_RGB32);
+        const double reach = 0.06 * std::max(overlay.width(), overlay.height());
+        int red = 0;
+        for (int y = 0; y < overlay.height(); ++y) {
+            for (int x = 0; x < overlay.width(); ++x) {
+                const QRgb pixel = overlay.pixel(x, y);
+                if (qRed(pixel) < 180 || qGreen(pixel) > 90 || qBlue(pixel) > 90)
+                    continue;
+                ++red;
+                double nearest = std::numeric_limits<double>::max();
+                for (const QPointF &core : result.cores)
+                    nearest = std::min(nearest, std::hypot(x - core.x() * overlay.width(),
+                                                           y - core.y() * overlay.height()));
+                QVERIFY2(nearest <= reach, qPrintable(QStringLiteral("a core's mark %1 pixels "
+                                                                     "from it in %2")
+                                                          .arg(nearest)
+                                                          .arg(sizeText(overlay.size()))));
+            }
+        }
+        QVERIFY(red > 0);
+    }
+
+    // The file dialog shows the pictures that phones, cameras and scanners name in capitals
+    // too, also where the dialog is the desktop's own, which may match names case by case.
+    void dialogShowsEveryPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"photo.jpg", "IMG_0001.JPG", "photo.jpeg", "PHOTO.JPEG",
+                                 "shot.png", "SHOT.PNG", "chat.webp", "CHAT.WEBP", "IMG_0002.heic",
+                                 "IMG_0003.HEIC", "photo.heif", "PHOTO.HEIF", "scan.tif",
+                                 "SCAN0001.TIF", "scan.tiff", "SCAN.TIFF", "scan.bmp", "SCAN.BMP"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dialogShowsEveryPicture()
+    {
+        QFETCH(QString, name);
+        const QString pictures = pictureFilter().section(QStringLiteral(";;"), 0, 0);
+        const QString patterns = pictures.section(u'(', 1).section(u')', 0, 0);
+        bool shown = false;
+        for (const QString &pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+            shown = shown ||
+                    QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                        .match(name)
+                        .hasMatch();
+        QVERIFY2(shown, qPrintable(pictures));
+    }
+
     void badPictureGivesItsReason_data()
     {
         QTest::addColumn<QString>("name");
@@ -238,12 +321,8 @@ private slots:
     void replacedPictureWins()
     {
         QTemporaryDir dir;
-        QImage noise(3000, 3000, QImage::Format_Grayscale8);
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x)
-                noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
-        const QString slow = dir.filePath(QStringLiteral("slow.png"));
-        QVERIFY(noise.save(slow));
+        const QString slow = slowPicture(dir);
+        QVERIFY(!slow.isEmpty());
         const QString empty = dir.filePath(QStringLiteral("empty.png"));
         writeFile(empty, "");
 
@@ -254,6 +333,54 @@ private slots:
         // The slow job's result, if it comes later, must not overwrite the empty file's.
         QTest::qWait(3000);
         QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
+    }
+
+    // The window paints while its pictures are classified, also where there are fewer
+    // cores than pictures (here Qt's pool is held to one thread): Qt converts and scales
+    // pictures for painting on its global thread pool and the painting waits for that.
+    void paintsWhileClassifying()
+    {
+        QThreadPool *qtPool = QThreadPool::globalInstance();
+        const int threads = qtPool->maxThreadCount();
+        const auto restore = qScopeGuard([&] { qtPool->setMaxThreadCount(threads); });
+        qtPool->setMaxThreadCount(1);
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir);
+        QVERIFY(!slow.isEmpty());
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.fillEmptySlots(QStringList(FingerCount, slow));
+        window.repaint();
+        // Any result that came in while it painted is taken now.
+        QCoreApplication::processEvents();
+        QVERIFY2(!settled(window), "the window painted only once every picture was done");
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+    }
+
+    // On a screen smaller than the whole window (the offscreen platform's 800 × 800, and a
+    // netbook's 1024 × 600 in tst_fingers_small_screen), the window fits it and keeps the
+    // code line and 查看解读 in view; the slots scroll, and the focus brings a slot's
+    // buttons into view.
+    void fitsASmallScreen()
+    {
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(window.width() <= screen.width() && window.height() <= screen.height(),
+                 qPrintable(sizeText(window.size())));
+        const auto inView = [&](const QWidget *widget) {
+            const QRect shown(widget->mapTo(&window, QPoint()), widget->size());
+            return window.rect().contains(shown) && !widget->visibleRegion().isEmpty();
+        };
+        QVERIFY(inView(button(window, QStringLiteral("查看解读"))));
+        button(window, QStringLiteral("左手小指定为斗"))->click();
+        button(window, QStringLiteral("左手小指定为簸箕"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *lastCall = QApplication::focusWidget();
+        QCOMPARE(lastCall->accessibleName(), QStringLiteral("左手小指用识别结果"));
+        QVERIFY(inView(lastCall));
     }
 
     // Tab walks the hand, then each slot from the thumb, then 查看解读; every stop has a
