@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextOption>
+
+#include <optional>
 
 // The lines of a text box.
 class TStrings {
@@ -17,6 +20,8 @@ public:
 
 private:
     QPlainTextEdit &m_editor;
+    // The box's own wrapping, as the form data left it, taken at the first load.
+    std::optional<QTextOption::WrapMode> m_wordWrap;
 };
 
 // A multi-line text box. Tab moves the focus on, as in every other control of a form.

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVariant>
 
+#include <algorithm>
+
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
 {
@@ -102,7 +104,12 @@ void TForm::centreOnScreen()
     if (!shownOn)
         return;
     const QMargins frame = frameExtentsBeforeMapping(this);
+    const QRect available = shownOn->availableGeometry();
     QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(shownOn->availableGeometry().center());
+    outer.moveCenter(available.center());
+    // A window larger than the screen (twice the size on a small one) keeps its title bar
+    // and its left edge on the screen, where they can still be grabbed to move it.
+    outer.moveTopLeft(
+        QPoint(std::max(outer.left(), available.left()), std::max(outer.top(), available.top())));
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }

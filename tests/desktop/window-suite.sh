@@ -211,11 +211,21 @@ check_centred() {
     read -r screen_width screen_height <<<"$(xwininfo -root | awk -F: '
         /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print w + 0, h + 0 }')"
     local dx dy
-    dx=$((2 * (WINDOW_X - left) + left + WINDOW_WIDTH + right - screen_width))
-    dy=$((2 * (WINDOW_Y - top) + top + WINDOW_HEIGHT + bottom - screen_height))
-    # dx and dy are twice the offset from the centre.
+    dx=$(centring_error $((WINDOW_X - left)) $((left + WINDOW_WIDTH + right)) "$screen_width")
+    dy=$(centring_error $((WINDOW_Y - top)) $((top + WINDOW_HEIGHT + bottom)) "$screen_height")
     if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then
-        fail "the frame ($left $right $top $bottom) around ${WINDOW_WIDTH}x$WINDOW_HEIGHT+$WINDOW_X+$WINDOW_Y is off the centre of ${screen_width}x$screen_height by $((dx / 2)),$((dy / 2))"
+        fail "the frame ($left $right $top $bottom) around ${WINDOW_WIDTH}x$WINDOW_HEIGHT+$WINDOW_X+$WINDOW_Y is off its place on ${screen_width}x$screen_height by $((dx / 2)),$((dy / 2))"
+    fi
+}
+
+# centring_error START LENGTH SCREEN: twice how far the frame, along one side of the
+# screen, lies from its place: centred when it fits, else starting at the screen's edge,
+# where its title bar can still be grabbed.
+centring_error() {
+    if [ "$2" -le "$3" ]; then
+        echo $((2 * $1 + $2 - $3))
+    else
+        echo $((2 * $1))
     fi
 }
 

@@ -9,8 +9,11 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <atomic>
@@ -101,6 +104,7 @@ private slots:
     void eachFileGivesItsTextOrOneClearError_data();
     void eachFileGivesItsTextOrOneClearError();
     void unreadableFileGivesOneError();
+    void overlongWordShowsPromptlyAndLaterReadingsWrapAtWords();
     void fileChangingWhileReadGivesAWholeVersionOrOneError_data();
     void fileChangingWhileReadGivesAWholeVersionOrOneError();
 
@@ -270,6 +274,32 @@ void BadReadingFilesTest::unreadableFileGivesOneError()
     lookUp();
     asOrdinaryUser.reset();
     verifyOutcome(QString(), reason(EACCES));
+}
+
+void BadReadingFilesTest::overlongWordShowsPromptlyAndLaterReadingsWrapAtWords()
+{
+    const auto lines = [this] { return form()->Memo_show->document()->firstBlock().layout(); };
+    // A megabyte with nowhere to break a line: wrapped at words, it took minutes.
+    const QString word(1'000'000, u'a');
+    write(fileName, word.toLatin1());
+    QElapsedTimer timer;
+    timer.start();
+    lookUp();
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    verifyOutcome(word, QString());
+    const int width = form()->Memo_show->viewport()->width();
+    QVERIFY(lines()->lineCount() > 1);
+    for (int i = 0; i < lines()->lineCount(); ++i)
+        QVERIFY2(lines()->lineAt(i).naturalTextWidth() <= width, qPrintable(QString::number(i)));
+
+    // The next reading breaks its lines between words again.
+    const QString words = QStringLiteral("abcdefghij ").repeated(200);
+    write(fileName, words.toLatin1());
+    lookUp();
+    verifyOutcome(words, QString());
+    QVERIFY(lines()->lineCount() > 1);
+    for (int i = 0; i < lines()->lineCount(); ++i)
+        QCOMPARE(lines()->lineAt(i).textStart() % 11, 0);
 }
 
 void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError_data()
