@@ -242,6 +242,11 @@ void KnownPrintsTest::handOfPhotosTakesAboutTheMemoryOfOne()
     const QImage print(m_dir + "/s0026969.png");
     QVERIFY(!print.isNull());
     QTemporaryDir dir;
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer holds freed memory back to catch late uses of it, which would count here
+    // as memory kept.
+    qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+#endif
     const QString path = dir.filePath("photo.jpg");
     const QImage photo = photoOf(print, 6); // about 23 megapixels
     QVERIFY(photo.save(path, "JPG", 90));
