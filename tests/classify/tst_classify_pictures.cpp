@@ -202,16 +202,19 @@ double processCpuSeconds()
 // A phone's HEIC, a grid of tiles, is decoded whole and one tile at a time: the classifier
 // works on one core, and the recognition window runs one per picture side by side. (libde265
 // decodes on a thread of its own while the caller waits, so threads are no measure; more CPU
-// time than time passed is.)
+// time than time passed is.) The tiles are a phone's 512 pixels: on tiles of 256, libheif's
+// own threads overlapped too little for their CPU time to show.
 void PicturesTest::gridHeicOnOneCoreAtATime()
 {
-    const QByteArray tile = heic(syntheticPrint(256));
+    constexpr int Side = 512;
+    constexpr int Tiles = 4;
+    const QByteArray tile = heic(syntheticPrint(Side));
     if (tile.isEmpty())
         QSKIP("libheif has no HEVC encoder here");
     const QString tilePath = m_dir.filePath("tile.heic");
     const QString gridPath = m_dir.filePath("grid.heic");
     QVERIFY(writeFile(tilePath, tile));
-    QVERIFY(writeFile(gridPath, gridHeic(tile, 256, 256, 8, 8)));
+    QVERIFY(writeFile(gridPath, gridHeic(tile, Side, Side, Tiles, Tiles)));
     const cv::Mat alone = classify::loadGreyPicture(QFile::encodeName(tilePath).toStdString());
 
     QElapsedTimer clock;
@@ -220,8 +223,8 @@ void PicturesTest::gridHeicOnOneCoreAtATime()
     const cv::Mat grid = classify::loadGreyPicture(QFile::encodeName(gridPath).toStdString());
     const double cpu = processCpuSeconds() - before;
     const double passed = clock.nsecsElapsed() * 1e-9;
-    QCOMPARE(grid.size(), cv::Size(8 * 256, 8 * 256));
-    QCOMPARE(cv::norm(grid(cv::Rect(5 * 256, 2 * 256, 256, 256)), alone, cv::NORM_INF), 0.0);
+    QCOMPARE(grid.size(), cv::Size(Tiles * Side, Tiles * Side));
+    QCOMPARE(cv::norm(grid(cv::Rect(2 * Side, 1 * Side, Side, Side)), alone, cv::NORM_INF), 0.0);
     QVERIFY2(cpu <= 1.3 * passed + 0.01,
              qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(passed)));
 }
