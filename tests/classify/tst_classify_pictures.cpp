@@ -30,6 +30,8 @@ private slots:
     void deepPngsAsTheirEightBitCopies_data();
     void deepPngsAsTheirEightBitCopies();
     void gridHeicOnOneCoreAtATime();
+    void transformedHeicsAsShown_data();
+    void transformedHeicsAsShown();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
@@ -227,6 +229,46 @@ void PicturesTest::gridHeicOnOneCoreAtATime()
     QCOMPARE(cv::norm(grid(cv::Rect(2 * Side, 1 * Side, Side, Side)), alone, cv::NORM_INF), 0.0);
     QVERIFY2(cpu <= 1.3 * passed + 0.01,
              qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(passed)));
+}
+
+void PicturesTest::transformedHeicsAsShown_data()
+{
+    QTest::addColumn<QByteArray>("transformation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("kept"); // of the picture as coded, before any turn
+    QTest::addColumn<int>("turns");
+    // A phone held upright writes its photo lying on its side and a quarter turn with it.
+    QTest::newRow("turned") << quarterTurns(1) << QSize(512, 1024) << QRect(0, 0, 1024, 512) << 1;
+    QTest::newRow("turned back") << quarterTurns(3) << QSize(512, 1024) << QRect(0, 0, 1024, 512)
+                                 << 3;
+    QTest::newRow("cropped") << cleanAperture(1000, 500) << QSize(1000, 500)
+                             << QRect(12, 6, 1000, 500) << 0;
+}
+
+// A HEIC turned or cropped by its transformations decodes at another size than its coded
+// picture's, and is read so: as it is shown, not refused for the size it was stored at.
+void PicturesTest::transformedHeicsAsShown()
+{
+    QFETCH(QByteArray, transformation);
+    QFETCH(QSize, size);
+    QFETCH(QRect, kept);
+    QFETCH(int, turns);
+    const QByteArray tile = heic(syntheticPrint(512));
+    if (tile.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QString plainPath = m_dir.filePath("plain.heic");
+    const QString path = m_dir.filePath("transformed.heic");
+    QVERIFY(writeFile(plainPath, gridHeic(tile, 512, 512, 2, 1)));
+    QVERIFY(writeFile(path, gridHeic(tile, 512, 512, 2, 1, transformation)));
+    const cv::Mat plain = classify::loadGreyPicture(QFile::encodeName(plainPath).toStdString());
+    cv::Mat expected = plain(cv::Rect(kept.x(), kept.y(), kept.width(), kept.height()));
+    if (turns != 0)
+        cv::rotate(expected, expected,
+                   turns == 1 ? cv::ROTATE_90_COUNTERCLOCKWISE : cv::ROTATE_90_CLOCKWISE);
+    const cv::Mat picture = classify::loadGreyPicture(QFile::encodeName(path).toStdString());
+    QCOMPARE(picture.cols, size.width());
+    QCOMPARE(picture.rows, size.height());
+    QCOMPARE(cv::norm(picture, expected, cv::NORM_INF), 0.0);
 }
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
