@@ -306,8 +306,12 @@ void PicturesTest::reasonsInTheUsersLanguage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(classify::UnreadablePicture::Kind, kind);
-    if (!std::setlocale(LC_ALL, locale.constData()))
-        QSKIP("no such locale here (TESSARYN_LOCPATH names the ones made for the tests)");
+    // Run alone, the test may lack a locale; among those made for it, none may be missing.
+    if (!std::setlocale(LC_ALL, locale.constData())) {
+        if (qEnvironmentVariableIsEmpty("TESSARYN_LOCPATH"))
+            QSKIP("no such locale here, and TESSARYN_LOCPATH names none made for the tests");
+        QFAIL("no such locale among those TESSARYN_LOCPATH names");
+    }
     classify::bindMessageCatalogue();
     const QString path = m_dir.filePath("reason");
     QFile::remove(path);
