@@ -56,6 +56,10 @@ cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
     heif_image_handle *const primary = handle.get();
     checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),
                     std::uint64_t(heif_image_handle_get_height(primary)));
+    // The size above is the one shown, after the file's own crop; the decoder first makes
+    // the whole picture as stored.
+    checkPixelCount(std::uint64_t(heif_image_handle_get_ispe_width(primary)),
+                    std::uint64_t(heif_image_handle_get_ispe_height(primary)));
     heif_image *decoded = nullptr;
     check(heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
                             nullptr));

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QUrl>
@@ -33,14 +34,15 @@ QPushButton *smallButton(const QString &text, QWidget *parent)
 // with every thread of that pool classifying, the window would not paint, nor close, until
 // the last queued picture was done. The application owns it, so that on quitting it waits
 // for the pictures in hand while the classifier's own static data are still there; those
-// not begun are dropped, so that the program ends soon after its window.
+// not begun are dropped, so that the program ends soon after its window. A later
+// application in the same process (a test's) gets a pool of its own.
 QThreadPool &picturePool()
 {
-    static QThreadPool *const pool = [] {
-        auto *pool = new QThreadPool(QCoreApplication::instance());
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, pool, &QThreadPool::clear);
-        return pool;
-    }();
+    }
     return *pool;
 }
 

@@ -46,7 +46,8 @@ QByteArray findBox(const QByteArray &bytes, const char *type, qsizetype from = 0
 
 } // namespace
 
-QByteArray gridHeic(const QByteArray &tile, int tileWidth, int tileHeight, int columns, int rows)
+QByteArray gridHeic(const QByteArray &tile, int tileWidth, int tileHeight, int columns, int rows,
+                    const QByteArray &transformation)
 {
     // libheif writes one picture's HEIC as ftyp, meta and an mdat of that picture alone.
     const QByteArray meta = findBox(tile, "meta");
@@ -63,12 +64,16 @@ QByteArray gridHeic(const QByteArray &tile, int tileWidth, int tileHeight, int c
     QByteArray gridExtents;
     append32(gridExtents, quint32(tileWidth * columns));
     append32(gridExtents, quint32(tileHeight * rows));
-    const QByteArray properties = box("ipco", hvcC + fullBox("ispe", 0, 0, spatialExtents) +
-                                                  fullBox("ispe", 0, 0, gridExtents));
-    QByteArray associations; // the grid has its size; each tile its decoder set-up and size
+    const QByteArray properties =
+        box("ipco", hvcC + fullBox("ispe", 0, 0, spatialExtents) +
+                        fullBox("ispe", 0, 0, gridExtents) + transformation);
+    // The grid has its size and its transformation; each tile its decoder set-up and size.
+    QByteArray associations;
     append32(associations, quint32(1 + tiles));
     append16(associations, 1);
-    associations.append(char(1)).append(char(3));
+    associations.append(char(transformation.isEmpty() ? 1 : 2)).append(char(3));
+    if (!transformation.isEmpty())
+        associations.append(char(0x80 | 4));
     for (int i = 0; i < tiles; ++i) {
         append16(associations, quint16(2 + i));
         associations.append(char(2)).append(char(0x80 | 1)).append(char(2));
@@ -135,4 +140,19 @@ QByteArray heicClaimingSize(const QByteArray &heic, int width, int height)
     append32(size, quint32(width));
     append32(size, quint32(height));
     return QByteArray(heic).replace(ispe + 8, 8, size);
+}
+
+QByteArray quarterTurns(int turns)
+{
+    return box("irot", QByteArray(1, char(turns & 3)));
+}
+
+QByteArray cleanAperture(int width, int height)
+{
+    QByteArray fractions; // width, height, and the centre's offsets x and y, each n / d
+    for (const int numerator : {width, height, 0, 0}) {
+        append32(fractions, quint32(numerator));
+        append32(fractions, 1);
+    }
+    return box("clap", fractions);
 }

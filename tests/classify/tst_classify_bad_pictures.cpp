@@ -100,6 +100,11 @@ void BadPicturesTest::eachFileGetsOneAnswer_data()
     QTest::newRow("heic larger than its header says")
         << "claims.heic" << bytes << heicClaimingSize(heicPrint, 100, 100) << 1
         << "not the 100×100 its header gives";
+    // Cropped to 100 × 100 from 10240 × 10240, which the decoder would make first.
+    QTest::newRow("heic cropped from over 100 MP")
+        << "cropped.heic" << bytes
+        << gridHeic(heic(syntheticPrint(512)), 512, 512, 20, 20, cleanAperture(100, 100)) << 1
+        << "10240×10240 pixels, more than the 100 megapixels";
     QTest::newRow("jpeg cut in its header")
         << "cut.jpg" << bytes << jpegHeader(400, 400).first(12) << 1 << "cut short";
     const QByteArray jpeg = encoded(print.convertToFormat(QImage::Format_RGB32), "JPG");

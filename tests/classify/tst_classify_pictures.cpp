@@ -30,6 +30,8 @@ private slots:
     void deepPngsAsTheirEightBitCopies_data();
     void deepPngsAsTheirEightBitCopies();
     void gridHeicOnOneCoreAtATime();
+    void transformedHeicsAsShown_data();
+    void transformedHeicsAsShown();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
 
@@ -202,16 +204,19 @@ double processCpuSeconds()
 // A phone's HEIC, a grid of tiles, is decoded whole and one tile at a time: the classifier
 // works on one core, and the recognition window runs one per picture side by side. (libde265
 // decodes on a thread of its own while the caller waits, so threads are no measure; more CPU
-// time than time passed is.)
+// time than time passed is.) The tiles are a phone's 512 pixels: on tiles of 256, libheif's
+// own threads overlapped too little for their CPU time to show.
 void PicturesTest::gridHeicOnOneCoreAtATime()
 {
-    const QByteArray tile = heic(syntheticPrint(256));
+    constexpr int Side = 512;
+    constexpr int Tiles = 4;
+    const QByteArray tile = heic(syntheticPrint(Side));
     if (tile.isEmpty())
         QSKIP("libheif has no HEVC encoder here");
     const QString tilePath = m_dir.filePath("tile.heic");
     const QString gridPath = m_dir.filePath("grid.heic");
     QVERIFY(writeFile(tilePath, tile));
-    QVERIFY(writeFile(gridPath, gridHeic(tile, 256, 256, 8, 8)));
+    QVERIFY(writeFile(gridPath, gridHeic(tile, Side, Side, Tiles, Tiles)));
     const cv::Mat alone = classify::loadGreyPicture(QFile::encodeName(tilePath).toStdString());
 
     QElapsedTimer clock;
@@ -220,10 +225,50 @@ void PicturesTest::gridHeicOnOneCoreAtATime()
     const cv::Mat grid = classify::loadGreyPicture(QFile::encodeName(gridPath).toStdString());
     const double cpu = processCpuSeconds() - before;
     const double passed = clock.nsecsElapsed() * 1e-9;
-    QCOMPARE(grid.size(), cv::Size(8 * 256, 8 * 256));
-    QCOMPARE(cv::norm(grid(cv::Rect(5 * 256, 2 * 256, 256, 256)), alone, cv::NORM_INF), 0.0);
+    QCOMPARE(grid.size(), cv::Size(Tiles * Side, Tiles * Side));
+    QCOMPARE(cv::norm(grid(cv::Rect(2 * Side, 1 * Side, Side, Side)), alone, cv::NORM_INF), 0.0);
     QVERIFY2(cpu <= 1.3 * passed + 0.01,
              qPrintable(QString("%1 s CPU in %2 s").arg(cpu).arg(passed)));
+}
+
+void PicturesTest::transformedHeicsAsShown_data()
+{
+    QTest::addColumn<QByteArray>("transformation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("kept"); // of the picture as coded, before any turn
+    QTest::addColumn<int>("turns");
+    // A phone held upright writes its photo lying on its side and a quarter turn with it.
+    QTest::newRow("turned") << quarterTurns(1) << QSize(512, 1024) << QRect(0, 0, 1024, 512) << 1;
+    QTest::newRow("turned back") << quarterTurns(3) << QSize(512, 1024) << QRect(0, 0, 1024, 512)
+                                 << 3;
+    QTest::newRow("cropped") << cleanAperture(1000, 500) << QSize(1000, 500)
+                             << QRect(12, 6, 1000, 500) << 0;
+}
+
+// A HEIC turned or cropped by its transformations decodes at another size than its coded
+// picture's, and is read so: as it is shown, not refused for the size it was stored at.
+void PicturesTest::transformedHeicsAsShown()
+{
+    QFETCH(QByteArray, transformation);
+    QFETCH(QSize, size);
+    QFETCH(QRect, kept);
+    QFETCH(int, turns);
+    const QByteArray tile = heic(syntheticPrint(512));
+    if (tile.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QString plainPath = m_dir.filePath("plain.heic");
+    const QString path = m_dir.filePath("transformed.heic");
+    QVERIFY(writeFile(plainPath, gridHeic(tile, 512, 512, 2, 1)));
+    QVERIFY(writeFile(path, gridHeic(tile, 512, 512, 2, 1, transformation)));
+    const cv::Mat plain = classify::loadGreyPicture(QFile::encodeName(plainPath).toStdString());
+    cv::Mat expected = plain(cv::Rect(kept.x(), kept.y(), kept.width(), kept.height()));
+    if (turns != 0)
+        cv::rotate(expected, expected,
+                   turns == 1 ? cv::ROTATE_90_COUNTERCLOCKWISE : cv::ROTATE_90_CLOCKWISE);
+    const cv::Mat picture = classify::loadGreyPicture(QFile::encodeName(path).toStdString());
+    QCOMPARE(picture.cols, size.width());
+    QCOMPARE(picture.rows, size.height());
+    QCOMPARE(cv::norm(picture, expected, cv::NORM_INF), 0.0);
 }
 
 void PicturesTest::reasonsInTheUsersLanguage_data()
@@ -261,8 +306,12 @@ void PicturesTest::reasonsInTheUsersLanguage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(classify::UnreadablePicture::Kind, kind);
-    if (!std::setlocale(LC_ALL, locale.constData()))
-        QSKIP("no such locale here (TESSARYN_LOCPATH names the ones made for the tests)");
+    // Run alone, the test may lack a locale; among those made for it, none may be missing.
+    if (!std::setlocale(LC_ALL, locale.constData())) {
+        if (qEnvironmentVariableIsEmpty("TESSARYN_LOCPATH"))
+            QSKIP("no such locale here, and TESSARYN_LOCPATH names none made for the tests");
+        QFAIL("no such locale among those TESSARYN_LOCPATH names");
+    }
     classify::bindMessageCatalogue();
     const QString path = m_dir.filePath("reason");
     QFile::remove(path);
