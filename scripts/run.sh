@@ -34,9 +34,18 @@ for _ in $(seq 200); do
 done
 [ -s "$scratch/display" ] || { echo "Xvfb did not report its display" >&2; exit 1; }
 display=:$(tr -d '\n' <"$scratch/display")
-port=$(x11vnc -display "$display" -localhost -rfbport 5900 -autoport 5900 -nopw -forever \
-        -shared -quiet -bg -o /dev/null 2>/dev/null | sed -n 's/^PORT=//p' || true)
-[ -n "$port" ] || { echo "x11vnc did not start on $display" >&2; exit 1; }
-vnc=$(pgrep -n -f "x11vnc -display $display" || true)
+# It runs as this script's child, not in the background of its own (-bg), so that its id
+# is known for the clean-up; it prints the port it took once it listens.
+x11vnc -display "$display" -localhost -rfbport 5900 -autoport 5900 -nopw -forever -shared \
+    -quiet >"$scratch/vnc.out" 2>"$scratch/vnc.log" &
+vnc=$!
+port=''
+for _ in $(seq 200); do
+    port=$(sed -n 's/^PORT=//p' "$scratch/vnc.out")
+    [ -z "$port" ] || break
+    kill -0 "$vnc" 2>/dev/null || { cat "$scratch/vnc.log" >&2; echo "x11vnc did not start on $display" >&2; exit 1; }
+    sleep 0.05
+done
+[ -n "$port" ] || { echo "x11vnc did not report its port" >&2; exit 1; }
 echo "No display found: the window is served over VNC at 127.0.0.1:$port"
 DISPLAY=$display "$root/build/tessaryn"

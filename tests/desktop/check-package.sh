@@ -5,8 +5,9 @@
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
 # files, OpenCV, a classifier that links no Qt, the recognition window's desktop entry and
 # metainfo that validate, and that the classifier runs unpacked (on a labelled print from
-# FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese. Last,
-# lintian checks both packages as Debian would, and any error or warning fails.
+# FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese, and
+# that the copyright files name only paths of the source tree. Last, lintian checks both
+# packages as Debian would, and any error or warning fails.
 #   check-package.sh BUILD_DIR OUT_DIR SOURCE_DIR APP_ID [FINGERPRINTS_DIR]
 # The packages go to OUT_DIR/package, the unpacked trees to OUT_DIR/root and
 # OUT_DIR/classify-root. APP_ID is the program's id, which names its desktop entry,
@@ -140,6 +141,18 @@ appstreamcli validate --no-net "$classify_root/usr/share/metainfo/$fingers_id.me
     fail "appstreamcli rejects the recognition window's metainfo"
 grep -q '^Name\[zh_CN\]=Tessaryn指纹识别$' "$fingers_entry" ||
     fail "the recognition window's entry is not named Tessaryn指纹识别"
+
+# Each Files: paragraph of the copyright files names paths the source tree holds, so that
+# a file moved in the tree does not leave its notice naming a path that is gone.
+for copyright in "$root/usr/share/doc/tessaryn/copyright" \
+    "$classify_root/usr/share/doc/tessaryn-classify/copyright"; do
+    while read -r -a patterns; do
+        for pattern in "${patterns[@]}"; do
+            compgen -G "$source/$pattern" >/dev/null ||
+                fail "${copyright#"$out"/} names $pattern, which the source tree does not hold"
+        done
+    done < <(sed -n 's/^Files: //p' "$copyright")
+done
 
 if [ -f "$fingerprints/labels.tsv" ]; then
     picture=$fingerprints/$(sed -n '2s/\t.*//p' "$fingerprints/labels.tsv")
