@@ -38,6 +38,13 @@ esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Only asked for when something is missing: a user whose machine has it all needs neither.
+need_root() {
+    [ ${#sudo[@]} -eq 0 ] || command -v sudo >/dev/null || {
+        echo "setup.sh: $1; run this as root, or install sudo" >&2
+        exit 1
+    }
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -45,6 +52,7 @@ for package in "${packages[@]}"; do
     [ "$status" = installed ] || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+    need_root "installing ${missing[*]} needs root"
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -qq
@@ -57,6 +65,7 @@ for locale in "${locales[@]}"; do
     locale -a | grep -qx "${locale%.UTF-8}.utf8" || missing+=("$locale")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+    need_root "generating the locales ${missing[*]} needs root"
     echo "Generating locales: ${missing[*]}"
     for locale in "${missing[@]}"; do
         "${sudo[@]}" sed -i "s/^# *\($locale UTF-8\)$/\1/" /etc/locale.gen
