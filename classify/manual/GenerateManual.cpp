@@ -122,7 +122,7 @@ std::string headingName(std::string line)
 }
 
 std::string manualPage(const std::string &help, const std::string &nameHeading,
-                       const std::string &source)
+                       const std::string &date, const std::string &source)
 {
     const std::vector<std::string> lines = linesOf(help);
     const std::size_t dash = lines.at(0).find(" - ");
@@ -130,7 +130,8 @@ std::string manualPage(const std::string &help, const std::string &nameHeading,
         throw std::runtime_error("the first line is not \"NAME - summary\"");
     const std::string command = lines[0].substr(0, dash);
     const std::string manual = nameHeading == "NAME" ? "User Commands" : "用户命令";
-    std::string page = ".TH TESSARYN\\-CLASSIFY 1 \"2026\" \"" + source + "\" \"" + manual + "\"\n";
+    std::string page =
+        ".TH TESSARYN\\-CLASSIFY 1 \"" + date + "\" \"" + source + "\" \"" + manual + "\"\n";
     if (nameHeading != "NAME")
         page += ".ad l\n"; // stretching spaces does not justify Chinese
     page += ".SH " + nameHeading + "\n" + roff(lines[0].substr(0, dash)) + " \\- " +
@@ -193,8 +194,9 @@ int main(int argc, char **argv)
             writeText(arguments[4], readText(arguments[1]) + "\nmsgid " +
                                         poString(readText(arguments[2])) + "msgstr " +
                                         poString(readText(arguments[3])));
-        } else if (arguments.size() == 5 && arguments[0] == "man") {
-            writeText(arguments[4], manualPage(readText(arguments[1]), arguments[2], arguments[3]));
+        } else if (arguments.size() == 6 && arguments[0] == "man") {
+            writeText(arguments[5],
+                      manualPage(readText(arguments[1]), arguments[2], arguments[3], arguments[4]));
         } else {
             std::cerr << "usage: classify-manual header|po|man ARGUMENTS...\n";
             return 2;
