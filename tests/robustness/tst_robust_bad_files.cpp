@@ -321,6 +321,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
     const QByteArray path = nativeFixturePath();
     const QByteArray spare = QFile::encodeName(m_window->filePath("xoxox.new"));
     std::atomic<bool> stop = false;
+    std::atomic<bool> writeFailed = false;
     std::thread writer([&] {
         for (int round = 0; !stop; ++round) {
             const QByteArray &bytes = versions[round % 2];
@@ -328,11 +329,13 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
                                   O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
             if (inPlace)
                 ::flock(fd, LOCK_EX);
-            ::ftruncate(fd, 0);
+            if (::ftruncate(fd, 0) != 0)
+                writeFailed = true;
             // In small pieces, so that a reader has time to come upon a half-written file.
             for (qsizetype done = 0; done < bytes.size(); done += 4096)
-                ::pwrite(fd, bytes.constData() + done,
-                         size_t(qMin<qsizetype>(4096, bytes.size() - done)), done);
+                if (::pwrite(fd, bytes.constData() + done,
+                             size_t(qMin<qsizetype>(4096, bytes.size() - done)), done) < 0)
+                    writeFailed = true;
             ::close(fd);
             if (!inPlace)
                 ::rename(spare.constData(), path.constData());
@@ -358,6 +361,7 @@ void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError()
             QCOMPARE(shown, QString());
         }
     }
+    QVERIFY(!writeFailed);
 }
 
 TESSARYN_TEST_MAIN(BadReadingFilesTest)
