@@ -23,16 +23,22 @@ end_servers() {
     rm -rf "$scratch"
 }
 trap end_servers EXIT
+# server_failed LOG MESSAGE: shows a server's own messages, then why the script stops.
+server_failed() {
+    cat "$1" >&2
+    echo "$2" >&2
+    exit 1
+}
 # The server picks a free display number itself and writes it to fd 3 once it takes
 # clients; if it ends first, it did not start.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
     [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    kill -0 "$xvfb" 2>/dev/null || server_failed "$scratch/xvfb.log" "Xvfb did not start"
     sleep 0.05
 done
-[ -s "$scratch/display" ] || { echo "Xvfb did not report its display" >&2; exit 1; }
+[ -s "$scratch/display" ] || server_failed "$scratch/xvfb.log" "Xvfb did not report its display"
 display=:$(tr -d '\n' <"$scratch/display")
 # It runs as this script's child, not in the background of its own (-bg), so that its id
 # is known for the clean-up; it prints the port it took once it listens.
@@ -41,11 +47,12 @@ x11vnc -display "$display" -localhost -rfbport 5900 -autoport 5900 -nopw -foreve
 vnc=$!
 port=''
 for _ in $(seq 200); do
-    port=$(sed -n 's/^PORT=//p' "$scratch/vnc.out")
+    # Its output file is made by the server's own process, which may not have run yet.
+    port=$(sed -n 's/^PORT=//p' "$scratch/vnc.out" 2>/dev/null || true)
     [ -z "$port" ] || break
-    kill -0 "$vnc" 2>/dev/null || { cat "$scratch/vnc.log" >&2; echo "x11vnc did not start on $display" >&2; exit 1; }
+    kill -0 "$vnc" 2>/dev/null || server_failed "$scratch/vnc.log" "x11vnc did not start on $display"
     sleep 0.05
 done
-[ -n "$port" ] || { echo "x11vnc did not report its port" >&2; exit 1; }
+[ -n "$port" ] || server_failed "$scratch/vnc.log" "x11vnc did not report its port"
 echo "No display found: the window is served over VNC at 127.0.0.1:$port"
 DISPLAY=$display "$root/build/tessaryn"

@@ -59,10 +59,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# "zh_CN.UTF-8" is listed by `locale -a` as "zh_CN.utf8".
+# "zh_CN.UTF-8" is listed by `locale -a` as "zh_CN.utf8". The list is read whole first: piped
+# into grep -q, which stops at the first match, a long list's writer could be ended by
+# SIGPIPE, and pipefail would count a locale that is there as missing.
+available=$(locale -a)
 missing=()
 for locale in "${locales[@]}"; do
-    locale -a | grep -qx "${locale%.UTF-8}.utf8" || missing+=("$locale")
+    grep -qx "${locale%.UTF-8}.utf8" <<<"$available" || missing+=("$locale")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     need_root "generating the locales ${missing[*]} needs root"

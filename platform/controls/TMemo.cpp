@@ -28,6 +28,10 @@ bool hasOverlongWord(const QString &text)
 void TStrings::Clear()
 {
     m_editor.clear();
+    // An overlong reading's breaking anywhere goes with it: what the user types into the
+    // emptied box wraps between words, as the box's own wrapping has it.
+    if (m_wordWrap)
+        m_editor.setWordWrapMode(*m_wordWrap);
 }
 
 void TStrings::LoadFromFile(const QString &fileName)

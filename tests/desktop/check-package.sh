@@ -3,8 +3,9 @@
 # root and checks what a desktop needs from it: the files in their places, dependencies
 # found from the linked libraries plus the font and Qt's translations, the icon at every
 # hicolor size, and a desktop entry and metainfo that validate. Then the classifier's: its
-# files, OpenCV, a classifier that links no Qt, the recognition window's desktop entry and
-# metainfo that validate, and that the classifier runs unpacked (on a labelled print from
+# files, OpenCV, a classifier that links no Qt, manual pages headed with the main one's
+# date and version, the recognition window's desktop entry and metainfo that validate,
+# and that the classifier runs unpacked (on a labelled print from
 # FINGERPRINTS_DIR when there is one, else on a blank picture) and finds its Chinese, and
 # that the copyright files name only paths of the source tree. Last, lintian checks both
 # packages as Debian would, and any error or warning fails.
@@ -127,9 +128,17 @@ for size in 48 64 128 256; do
         grep -q "PNG image data, $size x $size," ||
         fail "the recognition window's ${size}x$size icon is not a PNG of that size"
 done
+# Each page's heading carries the date and the version of the main program's page.
+heading() {
+    zcat "$1" | sed -n '1s/^\.TH [^ ]* 1 \("[^"]*" "[^"]*"\).*/\1/p'
+}
+release=$(heading "$root/usr/share/man/man1/tessaryn.1.gz")
+[ -n "$release" ] || fail "the manual page tessaryn(1) has no date and version"
 for manual in man1/tessaryn-classify man1/tessaryn-fingers zh_CN/man1/tessaryn-classify; do
     gzip -t "$classify_root/usr/share/man/$manual.1.gz" ||
         fail "the manual page $manual is not gzipped"
+    [ "$(heading "$classify_root/usr/share/man/$manual.1.gz")" = "$release" ] ||
+        fail "the manual page $manual is not headed $release"
 done
 if readelf -d "$classify_root/usr/bin/tessaryn-classify" | grep NEEDED | grep -q Qt; then
     fail "tessaryn-classify links Qt"

@@ -292,14 +292,22 @@ void BadReadingFilesTest::overlongWordShowsPromptlyAndLaterReadingsWrapAtWords()
     for (int i = 0; i < lines()->lineCount(); ++i)
         QVERIFY2(lines()->lineAt(i).naturalTextWidth() <= width, qPrintable(QString::number(i)));
 
-    // The next reading breaks its lines between words again.
     const QString words = QStringLiteral("abcdefghij ").repeated(200);
+    const auto verifyWrappedAtWords = [&] {
+        QVERIFY(lines()->lineCount() > 1);
+        for (int i = 0; i < lines()->lineCount(); ++i)
+            QCOMPARE(lines()->lineAt(i).textStart() % 11, 0);
+    };
+    // What the user types into the box the placeholder emptied wraps between words.
+    form()->ComboBox->setCurrentIndex(0);
+    form()->Memo_show->setPlainText(words);
+    verifyWrappedAtWords();
+
+    // The next reading breaks its lines between words again.
     write(fileName, words.toLatin1());
     lookUp();
     verifyOutcome(words, QString());
-    QVERIFY(lines()->lineCount() > 1);
-    for (int i = 0; i < lines()->lineCount(); ++i)
-        QCOMPARE(lines()->lineAt(i).textStart() % 11, 0);
+    verifyWrappedAtWords();
 }
 
 void BadReadingFilesTest::fileChangingWhileReadGivesAWholeVersionOrOneError_data()
