@@ -7,17 +7,7 @@
 # packages, of the two servers it starts and of xprop for the stand-in: what a fresh
 # machine has after setup.sh.
 #   run-without-display.sh SOURCE_DIR OUT_DIR
-set -euo pipefail
-
-[ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR OUT_DIR" >&2; exit 2; }
-source=$1 out=$2
-
-fail() {
-    echo "$*" >&2
-    exit 1
-}
-
-rm -rf "$out"
+. "$(dirname "$0")/script-test.sh" "$@"
 root=$out/project bin=$out/bin
 mkdir -p "$root/scripts" "$root/data/readings" "$root/build" "$bin" "$out/tmp"
 cp "$source/scripts/run.sh" "$root/scripts/"

@@ -3,17 +3,7 @@
 # package missing: it must say that it needs root, or sudo, and install nothing, rather
 # than fail on a missing sudo command.
 #   setup-without-sudo.sh SOURCE_DIR OUT_DIR
-set -euo pipefail
-
-[ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR OUT_DIR" >&2; exit 2; }
-source=$1 out=$2
-
-fail() {
-    echo "$*" >&2
-    exit 1
-}
-
-rm -rf "$out"
+. "$(dirname "$0")/script-test.sh" "$@"
 bin=$out/bin
 mkdir -p "$bin"
 ln -s "$(command -v bash)" "$bin/bash"
