@@ -1,7 +1,5 @@
 #include "SingleInstance.h"
 
-#include <QByteArrayList>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>

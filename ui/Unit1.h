@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's one window. Its controls, texts, places, tab order and event bindings are
-// form data (Unit1.ui); this class holds only the handlers the form data binds to.
+// form data (Unit1.ui); this class holds the handlers the form data binds to, and
+// chooseCode for a code that comes from outside the window.
 
 #include "TForm.h"
 #include "ui_Unit1.h"

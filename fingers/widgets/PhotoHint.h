@@ -1,6 +1,6 @@
 #pragma once
 // How to photograph a fingertip so it can be read: a drawing of a phone held close over
-// one fingertip, lit from the side, on a plain ground, beside five short rules.
+// one fingertip, lit from the side, on a plain ground, beside four short rules.
 
 #include <QWidget>
 

@@ -1,7 +1,8 @@
 #pragma once
 // One finger: its picture with the overlay, the call, how sure it is, advice for a doubtful
-// finger, quarter turns, and the user's own call. The picture is read and classified on a
-// thread pool of its own; each job's result is shown only if no newer job has started since.
+// finger, quarter turns, and the user's own call. The picture is read and classified on the
+// pool the slots share (not Qt's global one); each job's result is shown only if no newer
+// job has started since.
 
 #include "PictureJob.h"
 #include "SlotState.h"
