@@ -2,8 +2,10 @@
 
 // This folder holds what the program asks of the desktop around its windows. Opening an
 // address (here), the frame a window manager will draw (FrameExtents.h), the title in the
-// old X11 property (LegacyWindowTitle.h), the end of the session (SessionEnd.h) and Qt's
-// own texts in the user's language (QtTranslations.h).
+// old X11 property (LegacyWindowTitle.h), the end of the session (SessionEnd.h), Qt's
+// own texts in the user's language (QtTranslations.h), the focus for a window a start
+// brings up (LaunchActivation.h, InputFocus.h) and the launch of another program told to
+// the desktop (LaunchAnnouncement.h, StartupMessages.h); the X11 helpers share XcbAtoms.h.
 //
 // Handing an address to the desktop, as the shell's "open" does.
 

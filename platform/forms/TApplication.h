@@ -56,7 +56,7 @@ public:
     // session ends) go to standard error.
     void HandleException(std::exception_ptr error);
 
-    // Shown on the taskbar entry and as the caption of error boxes.
+    // The caption of error boxes (the taskbar shows the main form's own title).
     QString Title;
 
 protected:
