@@ -12,9 +12,10 @@
 
 namespace classify {
 
-// For display: CV_8UC3 (BGR) for a colour picture, CV_8UC1 for a grey one. Throws
+// As the file holds it: CV_8UC3 (BGR) for a colour picture, CV_8UC1 for a grey one. Throws
 // UnreadablePicture with the reason. The decoder's warnings about a picture it could still
-// read are added to `warnings` when given.
+// read are added to `warnings` when given. The programs read grey (below); this shows
+// what each decoder makes of a file's colours.
 cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings = nullptr);
 
 // For the analysis: always CV_8UC1. Throws UnreadablePicture with the reason. When `photo` is
