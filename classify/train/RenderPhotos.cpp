@@ -4,7 +4,8 @@
 // --megapixels M makes every frame that large, the fingertip enlarged to fill its fifth to
 // half of it as in a camera's close-up (the speed benchmark wants 12). --training
 // draws the same pictures enlarged 1.2 to 2 times instead of 2 to 3, so frames have about
-// two fifths of the pixels and thousands render in minutes.
+// two fifths of the pixels and thousands render in minutes; beside --megapixels, whose frame
+// size sets the enlargement, it changes nothing.
 //
 //   classify_render_photos [--phone] [--training] [--count N] [--seed S] [--megapixels M]
 //                          FOLDER OUT
