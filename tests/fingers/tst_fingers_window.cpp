@@ -148,6 +148,13 @@ private slots:
         QVERIFY(showReading->isEnabled());
         QCOMPARE(window.slot(0)->callDescription(),
                  QStringLiteral("左手拇指 结果：斗 (o)，很有把握"));
+        // The picture, which keeps the focus while it is classified, tells a screen reader
+        // the call too.
+        const auto *thumb = window.slot(0)->findChild<PictureView *>();
+        QVERIFY(thumb);
+        QVERIFY2(
+            thumb->accessibleDescription().startsWith(QStringLiteral("结果：斗 (o)，很有把握。")),
+            qPrintable(thumb->accessibleDescription()));
 
         QPushButton *setWhorl = button(window, QStringLiteral("左手小指定为斗"));
         QVERIFY(setWhorl);
