@@ -86,7 +86,6 @@ QWidget *makePhotoHint(QWidget *parent)
                                             "• 光从侧面照来，纹线才有阴影\n"
                                             "• 背景用素色的纸或桌面"),
                              hint);
-    rules->setAccessibleName(QStringLiteral("拍照提示"));
     layout->addWidget(rules, 1);
     return hint;
 }

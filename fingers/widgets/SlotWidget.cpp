@@ -261,11 +261,19 @@ void SlotWidget::refresh()
     m_whorl->setAccessibleName(finger + QStringLiteral("定为斗"));
     m_loop->setAccessibleName(finger + QStringLiteral("定为簸箕"));
     m_automatic->setAccessibleName(finger + QStringLiteral("用识别结果"));
-    m_view->setAccessibleDescription(
-        picture == PictureState::Failed
-            ? m_state.failure()
-            : QStringLiteral("按空格选择图片，或按 Ctrl+V 粘贴。只识别指尖：用鼠标拖出框，"
-                             "或按加号出框、方向键移动、加减号调大小、回车确认"));
+    // The picture usually keeps the focus while it is classified, so its description carries
+    // the call too: a screen reader reads out a change of the focused control's description,
+    // where the call's own label, not focused, would change unheard.
+    const QString keys =
+        QStringLiteral("按空格选择图片，或按 Ctrl+V 粘贴。只识别指尖：用鼠标拖出框，"
+                       "或按加号出框、方向键移动、加减号调大小、回车确认");
+    QString call = QStringLiteral("结果：") + m_state.callLine();
+    if (!m_state.confidenceLine().isEmpty())
+        call += QStringLiteral("，") + m_state.confidenceLine();
+    m_view->setAccessibleDescription(picture == PictureState::Failed ? m_state.failure()
+                                     : picture == PictureState::Empty
+                                         ? keys
+                                         : call + QStringLiteral("。") + keys);
     if (picture == PictureState::Empty)
         m_view->showEmpty();
     const bool ready = picture == PictureState::Ready;

@@ -10,6 +10,7 @@
 #include "PictureView.h"
 #include "SlotWidget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -148,6 +150,13 @@ private slots:
         QVERIFY(showReading->isEnabled());
         QCOMPARE(window.slot(0)->callDescription(),
                  QStringLiteral("左手拇指 结果：斗 (o)，很有把握"));
+        // The picture, which keeps the focus while it is classified, tells a screen reader
+        // the call too.
+        const auto *thumb = window.slot(0)->findChild<PictureView *>();
+        QVERIFY(thumb);
+        QVERIFY2(
+            thumb->accessibleDescription().startsWith(QStringLiteral("结果：斗 (o)，很有把握。")),
+            qPrintable(thumb->accessibleDescription()));
 
         QPushButton *setWhorl = button(window, QStringLiteral("左手小指定为斗"));
         QVERIFY(setWhorl);
@@ -415,6 +424,23 @@ private slots:
                 at(QStringLiteral("左手无名指的照片")) < at(QStringLiteral("左手小指的照片")) &&
                 at(QStringLiteral("左手小指的照片")) < at(QStringLiteral("查看解读")),
             qPrintable(stops.join(u',')));
+    }
+
+    // A screen reader reads a label by its name alone: a name given to a label must still
+    // say what the label shows, or its text is lost to the reader.
+    void labelsReadTheirTextToAScreenReader()
+    {
+        FingerWindow window;
+        window.show();
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(accessible);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(name.contains(label->text()),
+                     qPrintable(name + QStringLiteral(" / ") + label->text()));
+        }
     }
 
     // A quarter turn, then a box dragged from the picture's corner to its centre: the call
