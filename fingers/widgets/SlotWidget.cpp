@@ -237,7 +237,12 @@ void SlotWidget::finished(int generation, const PictureResult &result)
 
 QString SlotWidget::callDescription() const
 {
-    QString text = m_hand + m_finger + QStringLiteral(" 结果：") + m_state.callLine();
+    return m_hand + m_finger + QStringLiteral(" ") + callWords();
+}
+
+QString SlotWidget::callWords() const
+{
+    QString text = QStringLiteral("结果：") + m_state.callLine();
     if (!m_state.confidenceLine().isEmpty())
         text += QStringLiteral("，") + m_state.confidenceLine();
     return text;
@@ -267,13 +272,10 @@ void SlotWidget::refresh()
     const QString keys =
         QStringLiteral("按空格选择图片，或按 Ctrl+V 粘贴。只识别指尖：用鼠标拖出框，"
                        "或按加号出框、方向键移动、加减号调大小、回车确认");
-    QString call = QStringLiteral("结果：") + m_state.callLine();
-    if (!m_state.confidenceLine().isEmpty())
-        call += QStringLiteral("，") + m_state.confidenceLine();
     m_view->setAccessibleDescription(picture == PictureState::Failed ? m_state.failure()
                                      : picture == PictureState::Empty
                                          ? keys
-                                         : call + QStringLiteral("。") + keys);
+                                         : callWords() + QStringLiteral("。") + keys);
     if (picture == PictureState::Empty)
         m_view->showEmpty();
     const bool ready = picture == PictureState::Ready;

@@ -46,6 +46,8 @@ signals:
     void filesGiven(const QStringList &paths);
 
 private:
+    // The call and how sure it is, e.g. "结果：斗 (o)，很有把握".
+    QString callWords() const;
     void openDialog();
     void turn(int quarterTurns);
     void applyBox(const QRectF &fraction);
