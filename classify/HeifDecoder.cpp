@@ -54,8 +54,9 @@ cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
     heif_context_set_max_decoding_threads(context.get(), 0);
     const Handle handle = primaryPicture(context, bytes);
     heif_image_handle *const primary = handle.get();
-    checkPixelCount(std::uint64_t(heif_image_handle_get_width(primary)),
-                    std::uint64_t(heif_image_handle_get_height(primary)));
+    const int shownWidth = heif_image_handle_get_width(primary);
+    const int shownHeight = heif_image_handle_get_height(primary);
+    checkPixelCount(std::uint64_t(shownWidth), std::uint64_t(shownHeight));
     // The size above is the one shown, after the file's own crop; the decoder first makes
     // the whole picture as stored.
     checkPixelCount(std::uint64_t(heif_image_handle_get_ispe_width(primary)),
@@ -73,12 +74,11 @@ cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &)
     const int height = heif_image_get_height(decoded, heif_channel_interleaved);
     // libheif decodes the coded picture at the size its own stream gives, whatever the size
     // checked above says: a file that claims a small picture may hold a huge one.
-    if (width != heif_image_handle_get_width(primary) ||
-        height != heif_image_handle_get_height(primary)) {
-        const std::string said =
-            "the coded picture is " + std::to_string(width) + "×" + std::to_string(height) +
-            ", not the " + std::to_string(heif_image_handle_get_width(primary)) + "×" +
-            std::to_string(heif_image_handle_get_height(primary)) + " its header gives";
+    if (width != shownWidth || height != shownHeight) {
+        const std::string said = "the coded picture is " + std::to_string(width) + "×" +
+                                 std::to_string(height) + ", not the " +
+                                 std::to_string(shownWidth) + "×" + std::to_string(shownHeight) +
+                                 " its header gives";
         throwDamaged(said.c_str());
     }
     const cv::Mat rgb(height, width, CV_8UC3, const_cast<std::uint8_t *>(pixels),
