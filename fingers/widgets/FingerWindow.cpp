@@ -68,7 +68,7 @@ FingerWindow::FingerWindow(QWidget *parent)
 
     auto *hintBox = new QGroupBox(QStringLiteral("拍照提示"), this);
     auto *hintLayout = new QVBoxLayout(hintBox);
-    hintLayout->addWidget(makePhotoHint(hintBox));
+    hintLayout->addLayout(makePhotoHint(hintBox));
 
     auto *top = new QHBoxLayout;
     top->addWidget(handBox);

@@ -72,6 +72,13 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     m_advice->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_advice->setMinimumHeight(m_advice->fontMetrics().height() * 5);
     m_advice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Qt names an empty label after its group box, so that a screen reader would read the
+    // slot's title in its place: an empty label is hidden instead, keeping its room.
+    for (QLabel *label : {m_confidence, m_advice}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
     m_whorl->setToolTip(QStringLiteral("斗：纹线绕成圈，有两个三角"));
     m_loop->setToolTip(QStringLiteral("簸箕：纹线从一边进、同一边出，有一个三角"));
     m_whole->setToolTip(QStringLiteral("在图片上拖出一个框可只识别指尖；这里回到整张图片"));
@@ -254,7 +261,9 @@ void SlotWidget::refresh()
     m_call->setText(m_state.callLine());
     m_call->setAccessibleName(callDescription());
     m_confidence->setText(m_state.confidenceLine());
+    m_confidence->setVisible(!m_confidence->text().isEmpty());
     m_advice->setText(m_state.advice());
+    m_advice->setVisible(!m_advice->text().isEmpty());
     m_advice->setStyleSheet(picture == PictureState::Failed ? QStringLiteral("color: #b01010;")
                                                             : QString());
     // Screen readers name each control with its finger, e.g. 左手拇指定为斗.

@@ -427,20 +427,52 @@ private slots:
     }
 
     // A screen reader reads a label by its name alone: a name given to a label must still
-    // say what the label shows, or its text is lost to the reader.
+    // say what the label shows, or its text is lost to the reader. A label left empty is
+    // hidden: Qt would name it after its group, so that the slot's title would be read
+    // again in its place. Slots empty, failed and set by hand leave labels empty.
     void labelsReadTheirTextToAScreenReader()
     {
         FingerWindow window;
         window.show();
+        window.slot(1)->loadFile(QStringLiteral("/nonexistent/missing.png"));
+        button(window, QStringLiteral("左手中指定为斗"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         for (QLabel *label : window.findChildren<QLabel *>()) {
-            if (label->text().isEmpty())
+            if (!label->isVisibleTo(&window))
                 continue;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
             QVERIFY(accessible);
             const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!label->text().isEmpty(),
+                     qPrintable(QStringLiteral("empty, read as ") + name));
             QVERIFY2(name.contains(label->text()),
                      qPrintable(name + QStringLiteral(" / ") + label->text()));
         }
+    }
+
+    // The pictures are pictures to a screen reader, not the bare containers ("filler") Qt
+    // makes of a widget it does not know, and a container has no name of its own to read.
+    void picturesAreGraphicsAndContainersUnnamed()
+    {
+        FingerWindow window;
+        window.show();
+        QStringList graphics;
+        QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(&window)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeLast();
+            for (int child = 0; child < node->childCount(); ++child)
+                pending << node->child(child);
+            const QString name = node->text(QAccessible::Name);
+            if (node->role() == QAccessible::Graphic)
+                graphics << name;
+            else if (node->role() == QAccessible::Client)
+                QVERIFY2(name.isEmpty(), qPrintable(QStringLiteral("a container named ") + name));
+        }
+        graphics.sort();
+        QCOMPARE(graphics,
+                 QStringList({QStringLiteral("左手中指的照片"), QStringLiteral("左手小指的照片"),
+                              QStringLiteral("左手拇指的照片"), QStringLiteral("左手无名指的照片"),
+                              QStringLiteral("左手食指的照片"), QStringLiteral("拍照示意图")}));
     }
 
     // A quarter turn, then a box dragged from the picture's corner to its centre: the call
