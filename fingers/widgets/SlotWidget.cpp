@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
@@ -135,7 +136,24 @@ void SlotWidget::setHandName(const QString &hand)
 void SlotWidget::loadFile(const QString &path)
 {
     m_grey.release();
+    // Qt takes file names as UTF-8: a name in another encoding (from an old archive or a
+    // memory card) arrives with its odd bytes replaced by U+FFFD, and no longer names the
+    // file, which is there all the same.
+    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+        refuse(QStringLiteral("文件名的编码不是 UTF-8，本程序无法打开这个文件；请把它改名后再试"));
+        return;
+    }
     start({{}, false, {}, path, 0, {}}, true);
+}
+
+void SlotWidget::refuse(const QString &reason)
+{
+    m_quarterTurns = 0;
+    m_box = {};
+    m_state.fail(m_state.startWork(true), reason);
+    m_view->showFailure();
+    refresh();
+    emit changed();
 }
 
 void SlotWidget::loadImage(const QImage &image)

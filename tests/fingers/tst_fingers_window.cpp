@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace fingers;
@@ -323,6 +324,25 @@ private slots:
         QCOMPARE(window.code(), QStringLiteral("?????"));
         QVERIFY(window.slot(1)->isEmpty());
         QVERIFY(window.slot(3)->isEmpty());
+    }
+
+    // A file whose name is not UTF-8 reaches the window with its odd bytes replaced, as Qt
+    // decodes a command line, a drop or the dialog's choice: the slot says to rename the
+    // file, not that it is missing.
+    void nameNotInUtf8AsksForANewName()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.png";
+        std::FILE *file = std::fopen(name.constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+        FingerWindow window;
+        window.show();
+        window.slot(0)->loadFile(QFile::decodeName(name));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(0)->state().pictureState(), PictureState::Failed);
+        const QString advice = window.slot(0)->state().advice();
+        QVERIFY2(advice.contains(QStringLiteral("改名")), qPrintable(advice));
     }
 
     // A slot's picture replaced while the first is still being classified shows the
