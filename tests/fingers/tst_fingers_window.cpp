@@ -702,6 +702,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QCOMPARE(window.code(), QStringLiteral("ox???"));
     }
+
+    // Several files copied in a file manager and pasted on a slot go on to the empty slots
+    // after it, as when they are dropped on it; a filled slot keeps its picture.
+    void pastedFilesGoOnFromTheFocusedSlot()
+    {
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (const char *name : {"a.png", "b.png", "c.png"}) {
+            writeFile(dir.filePath(QString::fromLatin1(name)), "");
+            urls << QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name)));
+        }
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.slot(2)->loadFile(dir.filePath(QStringLiteral("missing.png")));
+        auto *data = new QMimeData;
+        data->setUrls(urls);
+        QApplication::clipboard()->setMimeData(data);
+        auto *view = window.slot(1)->findChild<PictureView *>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QVERIFY(window.slot(0)->isEmpty());
+        for (int finger : {1, 3, 4})
+            QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件是空的"));
+        QCOMPARE(window.slot(2)->state().advice(), QStringLiteral("文件不存在"));
+    }
 };
 
 QTEST_MAIN(FingerWindowTest)
