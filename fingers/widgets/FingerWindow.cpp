@@ -68,7 +68,7 @@ FingerWindow::FingerWindow(QWidget *parent)
 
     auto *hintBox = new QGroupBox(QStringLiteral("拍照提示"), this);
     auto *hintLayout = new QVBoxLayout(hintBox);
-    hintLayout->addWidget(makePhotoHint(hintBox));
+    hintLayout->addLayout(makePhotoHint(hintBox));
 
     auto *top = new QHBoxLayout;
     top->addWidget(handBox);
@@ -191,21 +191,27 @@ void FingerWindow::dropEvent(QDropEvent *event)
     fillEmptySlots(localFiles(event->mimeData()));
 }
 
-// Into the slot that holds the keyboard focus, else the first empty one.
+// Into the slot that holds the keyboard focus, else the first empty one. Several files
+// copied at once go on to the empty slots after it, as when they are dropped on it.
 void FingerWindow::paste()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data)
         return;
-    SlotWidget *target = nullptr;
-    for (SlotWidget *slot : m_slots)
-        if (slot->isAncestorOf(focusWidget()))
-            target = slot;
-    for (SlotWidget *slot : m_slots)
-        if (!target && slot->isEmpty())
-            target = slot;
-    if (target)
-        target->loadMime(data);
+    int target = -1;
+    for (int finger = 0; finger < FingerCount; ++finger)
+        if (slot(finger)->isAncestorOf(focusWidget()))
+            target = finger;
+    for (int finger = 0; finger < FingerCount && target < 0; ++finger)
+        if (slot(finger)->isEmpty())
+            target = finger;
+    if (target < 0)
+        return;
+    const QStringList files = localFiles(data);
+    if (files.size() > 1)
+        fillFrom(target, files);
+    else
+        slot(target)->loadMime(data);
 }
 
 void FingerWindow::handChanged()

@@ -1,5 +1,7 @@
 #include "PhotoHint.h"
 
+#include "PictureRole.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +14,7 @@ namespace fingers {
 PhotoDrawing::PhotoDrawing(QWidget *parent)
     : QWidget(parent)
 {
+    showAsPicture(this);
     setFixedSize(sizeHint());
     setAccessibleName(QStringLiteral("拍照示意图"));
     setAccessibleDescription(
@@ -74,20 +77,18 @@ void PhotoDrawing::paintEvent(QPaintEvent *)
     painter.drawLine(QPointF(166, 78), QPointF(176, 62));
 }
 
-QWidget *makePhotoHint(QWidget *parent)
+QLayout *makePhotoHint(QWidget *parent)
 {
-    auto *hint = new QWidget(parent);
-    auto *layout = new QHBoxLayout(hint);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PhotoDrawing(hint));
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(new PhotoDrawing(parent));
     auto *rules = new QLabel(QStringLiteral("怎样拍指尖：\n"
                                             "• 手机贴近，只拍一个手指的指尖\n"
                                             "• 对好焦，纹线要清楚\n"
                                             "• 光从侧面照来，纹线才有阴影\n"
                                             "• 背景用素色的纸或桌面"),
-                             hint);
+                             parent);
     layout->addWidget(rules, 1);
-    return hint;
+    return layout;
 }
 
 } // namespace fingers

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QLayout;
+
 namespace fingers {
 
 class PhotoDrawing : public QWidget {
@@ -15,7 +17,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The drawing and the rules, side by side.
-QWidget *makePhotoHint(QWidget *parent);
+// The drawing and the rules side by side, as widgets of `parent`: a container widget of
+// their own would be named after the group box round them, read again by screen readers.
+QLayout *makePhotoHint(QWidget *parent);
 
 } // namespace fingers

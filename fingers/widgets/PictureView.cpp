@@ -1,5 +1,7 @@
 #include "PictureView.h"
 
+#include "PictureRole.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@ constexpr int MinBoxSide = 12;
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
 {
+    showAsPicture(this);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
@@ -72,6 +73,13 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     m_advice->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_advice->setMinimumHeight(m_advice->fontMetrics().height() * 5);
     m_advice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Qt names an empty label after its group box, so that a screen reader would read the
+    // slot's title in its place: an empty label is hidden instead, keeping its room.
+    for (QLabel *label : {m_confidence, m_advice}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
     m_whorl->setToolTip(QStringLiteral("斗：纹线绕成圈，有两个三角"));
     m_loop->setToolTip(QStringLiteral("簸箕：纹线从一边进、同一边出，有一个三角"));
     m_whole->setToolTip(QStringLiteral("在图片上拖出一个框可只识别指尖；这里回到整张图片"));
@@ -128,7 +136,24 @@ void SlotWidget::setHandName(const QString &hand)
 void SlotWidget::loadFile(const QString &path)
 {
     m_grey.release();
+    // Qt takes file names as UTF-8: a name in another encoding (from an old archive or a
+    // memory card) arrives with its odd bytes replaced by U+FFFD, and no longer names the
+    // file, which is there all the same.
+    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+        refuse(QStringLiteral("文件名的编码不是 UTF-8，本程序无法打开这个文件；请把它改名后再试"));
+        return;
+    }
     start({{}, false, {}, path, 0, {}}, true);
+}
+
+void SlotWidget::refuse(const QString &reason)
+{
+    m_quarterTurns = 0;
+    m_box = {};
+    m_state.fail(m_state.startWork(true), reason);
+    m_view->showFailure();
+    refresh();
+    emit changed();
 }
 
 void SlotWidget::loadImage(const QImage &image)
@@ -254,7 +279,9 @@ void SlotWidget::refresh()
     m_call->setText(m_state.callLine());
     m_call->setAccessibleName(callDescription());
     m_confidence->setText(m_state.confidenceLine());
+    m_confidence->setVisible(!m_confidence->text().isEmpty());
     m_advice->setText(m_state.advice());
+    m_advice->setVisible(!m_advice->text().isEmpty());
     m_advice->setStyleSheet(picture == PictureState::Failed ? QStringLiteral("color: #b01010;")
                                                             : QString());
     // Screen readers name each control with its finger, e.g. 左手拇指定为斗.

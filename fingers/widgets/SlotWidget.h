@@ -55,6 +55,8 @@ private:
     // A job on the picture already decoded, at the present turn and box.
     PictureRequest onDecoded() const;
     void start(PictureRequest request, bool newPicture);
+    // A new picture that cannot be read at all, for `reason`; no job is started.
+    void refuse(const QString &reason);
     void finished(int generation, const PictureResult &result);
     void refresh();
 

@@ -139,7 +139,8 @@ $calls"
 }
 
 # A file that is no picture, in the middle of good ones: its slot says why, the others
-# are called, and no code goes to the main program.
+# are called, and no code goes to the main program. A screen reader reads every slot,
+# filled, failed or empty, as it shows: nothing named after the slot in place of its text.
 check_bad_picture() {
     printf 'not a picture\n' >"$CASE_DIR/notes.jpg"
     start_accessibility_bus
@@ -154,6 +155,10 @@ $calls"
     [[ $(tree picture 左手食指) == *不支持的格式* ]] ||
         fail "the bad picture's slot says: $(tree picture 左手食指)"
     [ "$(tree code)" = '指纹代码 o?o??' ] || fail "the code line reads $(tree code)"
+    local misread
+    misread=$(tree misread)
+    [ -z "$misread" ] || fail "a screen reader misreads:
+$misread"
     kill -0 "$FINGERS_PID" || fail "the window is gone"
 }
 

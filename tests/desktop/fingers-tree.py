@@ -5,6 +5,7 @@
 #   fingers-tree.py code PID           prints the code line's accessible name
 #   fingers-tree.py picture PID FINGER prints the description of FINGER's picture (e.g. 左手食指)
 #   fingers-tree.py alert PID          prints the buttons of the window's message box
+#   fingers-tree.py misread PID        prints what a screen reader would misread (see misread)
 # Waits up to WAIT_SECONDS for the window on the accessibility bus (the calls up to three
 # times as long); prints what is wrong and exits 1.
 import os
@@ -16,6 +17,7 @@ import pyatspi
 
 WINDOW_TITLE = "Tessaryn指纹识别"
 CALL = re.compile(r"^[左右]手(拇指|食指|中指|无名指|小指) 结果：")
+SLOT_TITLE = re.compile(r"^[左右]手(拇指|食指|中指|无名指|小指)$")
 WAIT = float(os.environ.get("WAIT_SECONDS", "10"))
 
 
@@ -58,6 +60,19 @@ def calls(window):
     fail(f"the slots did not settle: {found}")
 
 
+def misread(window):
+    """The objects on screen that a screen reader would read wrongly: a bare container
+    (filler) with a name, as Qt names a widget of a kind it does not know after the group
+    box round it, and a label named just its slot's title, as Qt names an empty label."""
+    for node in descendants(window):
+        if not node.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        role = node.getRole()
+        if (role == pyatspi.ROLE_FILLER and node.name) or (
+                role == pyatspi.ROLE_LABEL and SLOT_TITLE.match(node.name)):
+            yield f"{node.getRoleName()} {node.name!r}"
+
+
 def the_one(window, name):
     found = named(window, lambda text: text == name)
     if len(found) != 1:
@@ -66,9 +81,10 @@ def the_one(window, name):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[1] not in ("calls", "centre", "code", "picture", "alert"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("calls", "centre", "code", "picture", "alert",
+                                               "misread"):
         fail(f"usage: {sys.argv[0]} calls PID | centre PID NAME | code PID | picture PID FINGER"
-             " | alert PID")
+             " | alert PID | misread PID")
     command, pid = sys.argv[1], int(sys.argv[2])
     if command == "alert":
         for node in descendants(find_window(pid, pyatspi.ROLE_ALERT)):
@@ -82,6 +98,8 @@ if __name__ == "__main__":
         x, y, width, height = the_one(window, sys.argv[3]).queryComponent().getExtents(
             pyatspi.DESKTOP_COORDS)
         print(x + width // 2, y + height // 2)
+    elif command == "misread":
+        print("\n".join(misread(window)))
     elif command == "code":
         print(named(window, lambda text: text.startswith("指纹代码 "))[0].name)
     else:

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace fingers;
@@ -325,6 +326,25 @@ private slots:
         QVERIFY(window.slot(3)->isEmpty());
     }
 
+    // A file whose name is not UTF-8 reaches the window with its odd bytes replaced, as Qt
+    // decodes a command line, a drop or the dialog's choice: the slot says to rename the
+    // file, not that it is missing.
+    void nameNotInUtf8AsksForANewName()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.png";
+        std::FILE *file = std::fopen(name.constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+        FingerWindow window;
+        window.show();
+        window.slot(0)->loadFile(QFile::decodeName(name));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(window.slot(0)->state().pictureState(), PictureState::Failed);
+        const QString advice = window.slot(0)->state().advice();
+        QVERIFY2(advice.contains(QStringLiteral("改名")), qPrintable(advice));
+    }
+
     // A slot's picture replaced while the first is still being classified shows the
     // second's outcome, whichever finishes last.
     void replacedPictureWins()
@@ -427,20 +447,52 @@ private slots:
     }
 
     // A screen reader reads a label by its name alone: a name given to a label must still
-    // say what the label shows, or its text is lost to the reader.
+    // say what the label shows, or its text is lost to the reader. A label left empty is
+    // hidden: Qt would name it after its group, so that the slot's title would be read
+    // again in its place. Slots empty, failed and set by hand leave labels empty.
     void labelsReadTheirTextToAScreenReader()
     {
         FingerWindow window;
         window.show();
+        window.slot(1)->loadFile(QStringLiteral("/nonexistent/missing.png"));
+        button(window, QStringLiteral("左手中指定为斗"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         for (QLabel *label : window.findChildren<QLabel *>()) {
-            if (label->text().isEmpty())
+            if (!label->isVisibleTo(&window))
                 continue;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
             QVERIFY(accessible);
             const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!label->text().isEmpty(),
+                     qPrintable(QStringLiteral("empty, read as ") + name));
             QVERIFY2(name.contains(label->text()),
                      qPrintable(name + QStringLiteral(" / ") + label->text()));
         }
+    }
+
+    // The pictures are pictures to a screen reader, not the bare containers ("filler") Qt
+    // makes of a widget it does not know, and a container has no name of its own to read.
+    void picturesAreGraphicsAndContainersUnnamed()
+    {
+        FingerWindow window;
+        window.show();
+        QStringList graphics;
+        QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(&window)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeLast();
+            for (int child = 0; child < node->childCount(); ++child)
+                pending << node->child(child);
+            const QString name = node->text(QAccessible::Name);
+            if (node->role() == QAccessible::Graphic)
+                graphics << name;
+            else if (node->role() == QAccessible::Client)
+                QVERIFY2(name.isEmpty(), qPrintable(QStringLiteral("a container named ") + name));
+        }
+        graphics.sort();
+        QCOMPARE(graphics,
+                 QStringList({QStringLiteral("左手中指的照片"), QStringLiteral("左手小指的照片"),
+                              QStringLiteral("左手拇指的照片"), QStringLiteral("左手无名指的照片"),
+                              QStringLiteral("左手食指的照片"), QStringLiteral("拍照示意图")}));
     }
 
     // A quarter turn, then a box dragged from the picture's corner to its centre: the call
@@ -649,6 +701,33 @@ private slots:
         QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
         QCOMPARE(window.code(), QStringLiteral("ox???"));
+    }
+
+    // Several files copied in a file manager and pasted on a slot go on to the empty slots
+    // after it, as when they are dropped on it; a filled slot keeps its picture.
+    void pastedFilesGoOnFromTheFocusedSlot()
+    {
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (const char *name : {"a.png", "b.png", "c.png"}) {
+            writeFile(dir.filePath(QString::fromLatin1(name)), "");
+            urls << QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name)));
+        }
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.slot(2)->loadFile(dir.filePath(QStringLiteral("missing.png")));
+        auto *data = new QMimeData;
+        data->setUrls(urls);
+        QApplication::clipboard()->setMimeData(data);
+        auto *view = window.slot(1)->findChild<PictureView *>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QVERIFY(window.slot(0)->isEmpty());
+        for (int finger : {1, 3, 4})
+            QCOMPARE(window.slot(finger)->state().advice(), QStringLiteral("文件是空的"));
+        QCOMPARE(window.slot(2)->state().advice(), QStringLiteral("文件不存在"));
     }
 };
 
