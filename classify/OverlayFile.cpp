@@ -4,6 +4,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +16,11 @@
 namespace classify {
 
 namespace {
+
+// The temporary file of the overlay being written, for a signal handler to remove: a
+// lock-free pointer is all that a handler may safely read.
+std::atomic<const char *> overlayBeingWritten{nullptr};
+static_assert(std::atomic<const char *>::is_always_lock_free);
 
 [[noreturn]] void fail(int error)
 {
@@ -32,6 +38,7 @@ public:
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
         if (m_fd < 0)
             fail(errno);
+        overlayBeingWritten = m_path.c_str();
         // mkostemp makes it private; give it the permissions any new file of the user's gets.
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -43,6 +50,7 @@ public:
             ::close(m_fd);
         if (!m_renamed)
             ::unlink(m_path.c_str());
+        overlayBeingWritten = nullptr;
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -89,6 +97,13 @@ std::string overlayPath(const std::string &dir, const std::string &input,
         name = stem + '-' + std::to_string(n) + ".overlay.png";
     taken.insert(name);
     return (std::filesystem::path(dir) / name).string();
+}
+
+void removeOverlayBeingWritten() noexcept
+{
+    // Just after a rename the name is gone already, and unlinking it does nothing.
+    if (const char *path = overlayBeingWritten.load())
+        ::unlink(path);
 }
 
 void writePng(const cv::Mat &picture, const std::string &path)

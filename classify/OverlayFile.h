@@ -19,4 +19,8 @@ std::string overlayPath(const std::string &dir, const std::string &input,
 // `path`. Throws std::runtime_error with the reason, leaving no temporary file behind.
 void writePng(const cv::Mat &picture, const std::string &path);
 
+// Removes the temporary file of the overlay that writePng is writing, if any. Safe to call
+// from a signal handler, so that a run stopped midway leaves no hidden file behind.
+void removeOverlayBeingWritten() noexcept;
+
 } // namespace classify

@@ -3,13 +3,28 @@
 #include "PrintableName.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace classify {
 
+namespace {
+
+// A terminal that cannot clear a line (Emacs's shell, TERM=dumb) would print the escapes
+// as text, so it gets no progress line.
+bool canRewriteLine()
+{
+    const char *terminal = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) == 1 && terminal && *terminal &&
+           std::strcmp(terminal, "dumb") != 0;
+}
+
+} // namespace
+
 ProgressLine::ProgressLine(std::size_t pictures)
     : m_pictures(pictures)
-    , m_enabled(pictures >= MinPictures && ::isatty(STDERR_FILENO) == 1)
+    , m_enabled(pictures >= MinPictures && canRewriteLine())
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "3/40 name.png" on standard error while many pictures are read, rewritten in place, for a
-// person watching a terminal; nothing when standard error is a file or a pipe.
+// person watching a terminal; nothing when standard error is a file or a pipe, or a
+// terminal that cannot clear a line (TERM unset or dumb).
 
 #include <cstddef>
 #include <string>
@@ -9,7 +10,8 @@ namespace classify {
 
 class ProgressLine {
 public:
-    // Shown only for at least `MinPictures` pictures and a terminal on standard error.
+    // Shown only for at least `MinPictures` pictures and a terminal on standard error that
+    // can clear a line.
     explicit ProgressLine(std::size_t pictures);
     ~ProgressLine() { clear(); }
     ProgressLine(const ProgressLine &) = delete;

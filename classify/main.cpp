@@ -12,6 +12,7 @@
 #include "PrintAnalysis.h"
 #include "PrintableName.h"
 #include "ProgressLine.h"
+#include "StopSignals.h"
 
 #include <cerrno>
 #include <clocale>
@@ -111,6 +112,8 @@ int main(int argc, char **argv)
         overlayDir.reset();
         allDone = false;
     }
+    if (overlayDir)
+        removeOverlayWhenStopped();
     std::set<std::string> overlayNames;
     std::vector<Classification> answered;
     ProgressLine progress(arguments.files.size());

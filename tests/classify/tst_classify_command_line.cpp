@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
+#include <cwchar>
 #include <sys/stat.h>
 
 class CommandLineTest : public QObject {
@@ -25,6 +27,7 @@ private slots:
     void usageErrors();
     void helpWinsOverEverythingElse();
     void helpIsTheManualSource();
+    void helpFitsATerminal();
     void version();
     void namesAfterDoubleDashArePictures();
     void oneToFourPicturesInWords();
@@ -159,6 +162,19 @@ void CommandLineTest::helpIsTheManualSource()
     QVERIFY(readme.open(QIODevice::ReadOnly));
     QVERIFY2(readme.readAll().contains("```text\n" + result.out + "```\n"),
              "README.md does not show the output of tessaryn-classify --help");
+}
+
+// The help and the usage reminder are read on terminals of 80 columns, where a longer line
+// wraps in the middle of a word; a Chinese character takes two.
+void CommandLineTest::helpFitsATerminal()
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const QStringList lines = run({"--help"}).outLines() + run({}).errLines();
+    QVERIFY(lines.size() > 40);
+    for (const QString &line : lines) {
+        const std::wstring wide = line.toStdWString();
+        QVERIFY2(::wcswidth(wide.c_str(), wide.size()) <= 80, qPrintable(line));
+    }
 }
 
 void CommandLineTest::version()
