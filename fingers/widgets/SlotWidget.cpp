@@ -1,5 +1,6 @@
 #include "SlotWidget.h"
 
+#include "AccentColours.h"
 #include "PictureFilter.h"
 #include "PictureView.h"
 
@@ -255,8 +256,10 @@ void SlotWidget::refresh()
     m_call->setAccessibleName(callDescription());
     m_confidence->setText(m_state.confidenceLine());
     m_advice->setText(m_state.advice());
-    m_advice->setStyleSheet(picture == PictureState::Failed ? QStringLiteral("color: #b01010;")
-                                                            : QString());
+    m_advice->setStyleSheet(
+        picture == PictureState::Failed
+            ? QStringLiteral("color: %1;").arg(failureColour(palette().window().color()).name())
+            : QString());
     // Screen readers name each control with its finger, e.g. 左手拇指定为斗.
     const QString finger = m_hand + m_finger;
     m_view->setAccessibleName(finger + QStringLiteral("的照片"));
@@ -293,8 +296,9 @@ void SlotWidget::refresh()
     if (focused && !focused->isEnabled() && isAncestorOf(focused))
         m_view->setFocus();
     QPalette palette = m_call->palette();
-    palette.setColor(QPalette::WindowText,
-                     m_state.isUsersOwn() ? QColor(0, 90, 170) : this->palette().text().color());
+    palette.setColor(QPalette::WindowText, m_state.isUsersOwn()
+                                               ? usersOwnColour(this->palette().window().color())
+                                               : this->palette().text().color());
     m_call->setPalette(palette);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Classification.h"
 #include "CodecFixtures.h"
+#include "DarkDesktop.h"
 #include "FingerWindow.h"
 #include "PictureFilter.h"
 #include "PictureJob.h"
@@ -103,6 +104,15 @@ QString slowPicture(const QTemporaryDir &dir)
             noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
     const QString path = dir.filePath(QStringLiteral("slow.png"));
     return noise.save(path) ? path : QString();
+}
+
+// The label of `slot` that shows `text`.
+const QLabel *labelShowing(const SlotWidget &slot, const QString &text)
+{
+    for (const QLabel *label : slot.findChildren<QLabel *>())
+        if (!text.isEmpty() && label->text() == text)
+            return label;
+    return nullptr;
 }
 
 // A boxed picture's size is the box's, give or take the rounding of a few pixels.
@@ -323,6 +333,58 @@ private slots:
         QCOMPARE(window.code(), QStringLiteral("?????"));
         QVERIFY(window.slot(1)->isEmpty());
         QVERIFY(window.slot(3)->isEmpty());
+    }
+
+    // The window's own colours (the red of a picture that failed and of its reason, the
+    // blue of a call set by hand) and the busy sign read on a light desktop and a dark one.
+    void ownColoursReadOnLightAndDarkDesktops_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("part");
+        for (const bool dark : {false, true}) {
+            for (const char *part :
+                 {"failed picture", "failure's reason", "call set by hand", "busy sign"})
+                QTest::addRow("%s: %s", dark ? "dark" : "light", part)
+                    << dark << QString::fromLatin1(part);
+        }
+    }
+
+    void ownColoursReadOnLightAndDarkDesktops()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, part);
+        const QPalette desktop = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkDesktopPalette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        QTemporaryDir dir;
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SlotWidget *slot = window.slot(0);
+        const auto *view = slot->findChild<PictureView *>();
+        const QWidget *shown = view;
+        if (part == QLatin1String("busy sign")) {
+            slot->loadFile(slowPicture(dir));
+            QCOMPARE(slot->state().pictureState(), PictureState::Busy);
+        } else if (part == QLatin1String("call set by hand")) {
+            button(window, QStringLiteral("左手拇指定为斗"))->click();
+            shown = labelShowing(*slot, slot->state().callLine());
+        } else {
+            const QString notes = dir.filePath(QStringLiteral("notes.jpg"));
+            writeFile(notes, "just some words\n");
+            slot->loadFile(notes);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+            if (part == QLatin1String("failure's reason"))
+                shown = labelShowing(*slot, slot->state().advice());
+        }
+        QVERIFY(shown);
+        // The picture's text, inside its frame.
+        const QRect area = shown == view ? view->rect().adjusted(8, 8, -8, -8) : shown->rect();
+        const double contrast =
+            textContrast(window.grab(area.translated(shown->mapTo(&window, QPoint()))).toImage());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     // A slot's picture replaced while the first is still being classified shows the
