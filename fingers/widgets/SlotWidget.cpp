@@ -23,6 +23,17 @@ namespace fingers {
 
 namespace {
 
+// The height of a line of the slot's words in `label`'s font. A desktop font without Chinese
+// (DejaVu Sans, say) has them drawn by a fallback face whose lines are taller than its own:
+// a line reserved at the font's own height grows when its words come, and a window that
+// opened just tall enough then needs a scroll bar.
+int lineOfWordsHeight(const QLabel *label)
+{
+    return label->fontMetrics()
+        .boundingRect(QRect(), 0, QStringLiteral("斗 (o)，很有把握"))
+        .height();
+}
+
 QPushButton *smallButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -69,9 +80,10 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     m_call->setFont(callFont);
     m_call->setAlignment(Qt::AlignCenter);
     m_confidence->setAlignment(Qt::AlignCenter);
+    m_confidence->setMinimumHeight(lineOfWordsHeight(m_confidence));
     m_advice->setWordWrap(true);
     m_advice->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_advice->setMinimumHeight(m_advice->fontMetrics().height() * 5);
+    m_advice->setMinimumHeight(lineOfWordsHeight(m_advice) * 5);
     m_advice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_whorl->setToolTip(QStringLiteral("斗：纹线绕成圈，有两个三角"));
     m_loop->setToolTip(QStringLiteral("簸箕：纹线从一边进、同一边出，有一个三角"));

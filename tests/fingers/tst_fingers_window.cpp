@@ -387,6 +387,22 @@ private slots:
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
+    // A call coming in leaves its slot as tall as it was, also in a desktop font without
+    // Chinese, whose Chinese a taller fallback face draws: the window opens as tall as its
+    // slots are, and a slot grown by a pixel would need a scroll bar.
+    void slotKeepsItsHeightWhenItsCallComes()
+    {
+        const QFont desktop = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        FingerWindow window;
+        window.show();
+        const int empty = window.slot(0)->sizeHint().height();
+        button(window, QStringLiteral("左手拇指定为斗"))->click();
+        QVERIFY(!window.slot(0)->state().confidenceLine().isEmpty());
+        QCOMPARE(window.slot(0)->sizeHint().height(), empty);
+    }
+
     // A slot's picture replaced while the first is still being classified shows the
     // second's outcome, whichever finishes last.
     void replacedPictureWins()
