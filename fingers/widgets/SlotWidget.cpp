@@ -268,10 +268,6 @@ void SlotWidget::refresh()
     m_call->setAccessibleName(callDescription());
     m_confidence->setText(m_state.confidenceLine());
     m_advice->setText(m_state.advice());
-    m_advice->setStyleSheet(
-        picture == PictureState::Failed
-            ? QStringLiteral("color: %1;").arg(failureColour(palette().window().color()).name())
-            : QString());
     // Screen readers name each control with its finger, e.g. 左手拇指定为斗.
     const QString finger = m_hand + m_finger;
     m_view->setAccessibleName(finger + QStringLiteral("的照片"));
@@ -307,11 +303,28 @@ void SlotWidget::refresh()
     // slot's picture takes it instead.
     if (focused && !focused->isEnabled() && isAncestorOf(focused))
         m_view->setFocus();
+    applyColours();
+}
+
+// Also when the desktop's colours change: set from the colours of before, the call and the
+// reason would keep them, a dark text on a desktop turned dark.
+void SlotWidget::applyColours()
+{
+    const QColor background = palette().window().color();
+    m_advice->setStyleSheet(m_state.pictureState() == PictureState::Failed
+                                ? QStringLiteral("color: %1;").arg(failureColour(background).name())
+                                : QString());
     QPalette palette = m_call->palette();
-    palette.setColor(QPalette::WindowText, m_state.isUsersOwn()
-                                               ? usersOwnColour(this->palette().window().color())
-                                               : this->palette().text().color());
+    palette.setColor(QPalette::WindowText, m_state.isUsersOwn() ? usersOwnColour(background)
+                                                                : this->palette().text().color());
     m_call->setPalette(palette);
+}
+
+void SlotWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QGroupBox::changeEvent(event);
 }
 
 } // namespace fingers

@@ -336,27 +336,28 @@ private slots:
     }
 
     // The window's own colours (the red of a picture that failed and of its reason, the
-    // blue of a call set by hand) and the busy sign read on a light desktop and a dark one.
+    // blue of a call set by hand), a call's words and the busy sign read on a light desktop
+    // and a dark one, also when the desktop turns dark while the window is open.
     void ownColoursReadOnLightAndDarkDesktops_data()
     {
-        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("desktop");
         QTest::addColumn<QString>("part");
-        for (const bool dark : {false, true}) {
-            for (const char *part :
-                 {"failed picture", "failure's reason", "call set by hand", "busy sign"})
-                QTest::addRow("%s: %s", dark ? "dark" : "light", part)
-                    << dark << QString::fromLatin1(part);
+        for (const char *desktop : {"light", "dark", "light, then dark"}) {
+            for (const char *part : {"failed picture", "failure's reason", "failure's call",
+                                     "call set by hand", "busy sign"})
+                QTest::addRow("%s: %s", desktop, part)
+                    << QString::fromLatin1(desktop) << QString::fromLatin1(part);
         }
     }
 
     void ownColoursReadOnLightAndDarkDesktops()
     {
-        QFETCH(bool, dark);
+        QFETCH(QString, desktop);
         QFETCH(QString, part);
-        const QPalette desktop = QApplication::palette();
-        if (dark)
+        const QPalette plain = QApplication::palette();
+        if (desktop == QLatin1String("dark"))
             QApplication::setPalette(darkDesktopPalette());
-        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(plain); });
         QTemporaryDir dir;
         FingerWindow window;
         window.show();
@@ -377,8 +378,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
             if (part == QLatin1String("failure's reason"))
                 shown = labelShowing(*slot, slot->state().advice());
+            else if (part == QLatin1String("failure's call"))
+                shown = labelShowing(*slot, slot->state().callLine());
         }
         QVERIFY(shown);
+        if (desktop == QLatin1String("light, then dark")) {
+            QApplication::setPalette(darkDesktopPalette());
+            QTRY_COMPARE(slot->palette().color(QPalette::Window),
+                         darkDesktopPalette().color(QPalette::Window));
+        }
         // The picture's text, inside its frame.
         const QRect area = shown == view ? view->rect().adjusted(8, 8, -8, -8) : shown->rect();
         const double contrast =
