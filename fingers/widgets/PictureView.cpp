@@ -1,5 +1,6 @@
 #include "PictureView.h"
 
+#include "AccentColours.h"
 #include "PictureRole.h"
 
 #include <QDragEnterEvent>
@@ -108,9 +109,15 @@ void PictureView::paintEvent(QPaintEvent *)
         break;
     }
     if (!text.isEmpty()) {
-        if (m_mode == Mode::Busy)
-            painter.fillRect(rect(), QColor(255, 255, 255, 170));
-        painter.setPen(m_mode == Mode::Failure ? QColor(190, 20, 20) : palette().text().color());
+        // The busy sign veils the picture in the background's own colour, so that the
+        // text's colour reads on it as on the background.
+        if (m_mode == Mode::Busy) {
+            QColor veil = palette().base().color();
+            veil.setAlpha(170);
+            painter.fillRect(rect(), veil);
+        }
+        painter.setPen(m_mode == Mode::Failure ? failureColour(palette().base().color())
+                                               : palette().text().color());
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     if (!m_box.isNull()) {

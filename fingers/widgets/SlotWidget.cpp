@@ -1,5 +1,6 @@
 #include "SlotWidget.h"
 
+#include "AccentColours.h"
 #include "PictureFilter.h"
 #include "PictureView.h"
 
@@ -22,6 +23,17 @@
 namespace fingers {
 
 namespace {
+
+// The height of a line of the slot's words in `label`'s font. A desktop font without Chinese
+// (DejaVu Sans, say) has them drawn by a fallback face whose lines are taller than its own:
+// a line reserved at the font's own height grows when its words come, and a window that
+// opened just tall enough then needs a scroll bar.
+int lineOfWordsHeight(const QLabel *label)
+{
+    return label->fontMetrics()
+        .boundingRect(QRect(), 0, QStringLiteral("斗 (o)，很有把握"))
+        .height();
+}
 
 QPushButton *smallButton(const QString &text, QWidget *parent)
 {
@@ -69,9 +81,10 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     m_call->setFont(callFont);
     m_call->setAlignment(Qt::AlignCenter);
     m_confidence->setAlignment(Qt::AlignCenter);
+    m_confidence->setMinimumHeight(lineOfWordsHeight(m_confidence));
     m_advice->setWordWrap(true);
     m_advice->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_advice->setMinimumHeight(m_advice->fontMetrics().height() * 5);
+    m_advice->setMinimumHeight(lineOfWordsHeight(m_advice) * 5);
     m_advice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Qt names an empty label after its group box, so that a screen reader would read the
     // slot's title in its place: an empty label is hidden instead, keeping its room.
@@ -282,8 +295,6 @@ void SlotWidget::refresh()
     m_confidence->setVisible(!m_confidence->text().isEmpty());
     m_advice->setText(m_state.advice());
     m_advice->setVisible(!m_advice->text().isEmpty());
-    m_advice->setStyleSheet(picture == PictureState::Failed ? QStringLiteral("color: #b01010;")
-                                                            : QString());
     // Screen readers name each control with its finger, e.g. 左手拇指定为斗.
     const QString finger = m_hand + m_finger;
     m_view->setAccessibleName(finger + QStringLiteral("的照片"));
@@ -319,10 +330,28 @@ void SlotWidget::refresh()
     // slot's picture takes it instead.
     if (focused && !focused->isEnabled() && isAncestorOf(focused))
         m_view->setFocus();
+    applyColours();
+}
+
+// Also when the desktop's colours change: set from the colours of before, the call and the
+// reason would keep them, a dark text on a desktop turned dark.
+void SlotWidget::applyColours()
+{
+    const QColor background = palette().window().color();
+    m_advice->setStyleSheet(m_state.pictureState() == PictureState::Failed
+                                ? QStringLiteral("color: %1;").arg(failureColour(background).name())
+                                : QString());
     QPalette palette = m_call->palette();
-    palette.setColor(QPalette::WindowText,
-                     m_state.isUsersOwn() ? QColor(0, 90, 170) : this->palette().text().color());
+    palette.setColor(QPalette::WindowText, m_state.isUsersOwn() ? usersOwnColour(background)
+                                                                : this->palette().text().color());
     m_call->setPalette(palette);
+}
+
+void SlotWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QGroupBox::changeEvent(event);
 }
 
 } // namespace fingers

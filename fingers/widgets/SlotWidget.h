@@ -45,6 +45,9 @@ signals:
     // Several files dropped on the slot or chosen in its dialog, for it and the slots after.
     void filesGiven(const QStringList &paths);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     // The call and how sure it is, e.g. "结果：斗 (o)，很有把握".
     QString callWords() const;
@@ -59,6 +62,7 @@ private:
     void refuse(const QString &reason);
     void finished(int generation, const PictureResult &result);
     void refresh();
+    void applyColours();
 
     QString m_finger;
     QString m_hand;

@@ -2,7 +2,6 @@
 
 #include "StatusPanel.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QToolTip>
@@ -51,7 +50,9 @@ void TStatusBar::useSystemFont()
     // left to itself, the system would load a second Chinese face for them.
     QFont tooltipFont = QToolTip::font();
     tooltipFont.setFamilies({QFontInfo(tooltipFont).family(), font().family()});
-    const QColor textColour = QApplication::palette().color(QPalette::ButtonText);
+    // The bar's own button-text colour: the system's, or the skin's on a skinned bar, whose
+    // face is the skin's too.
+    const QColor textColour = palette().color(QPalette::ButtonText);
     for (StatusPanel *panel : std::as_const(m_panels)) {
         panel->setFont(tooltipFont);
         QPalette palette = panel->palette();

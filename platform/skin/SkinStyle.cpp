@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTextEdit>
@@ -33,11 +34,25 @@ void setSelectionColours(QPalette &palette)
     palette.setColor(QPalette::HighlightedText, GoodSkin::SelectedText);
 }
 
+bool isForm(const QWidget *widget)
+{
+    const QString kind = widget->property(skinkind::Property).toString();
+    return kind == skinkind::MainForm || kind == skinkind::Dialog;
+}
+
 // The colours the skin gives a control whose text or face the plain style draws.
 QPalette skinnedPalette(const QWidget *widget)
 {
     QPalette palette = widget->palette();
-    if (qobject_cast<const QPushButton *>(widget)) {
+    if (isForm(widget)) {
+        // Labels are drawn straight on the form's paper: in the desktop's window-text
+        // colour they would vanish on it under a dark desktop theme. A label with a colour
+        // of its own (a link's blue) keeps it.
+        setTextColours(palette, QPalette::WindowText);
+    } else if (qobject_cast<const QPushButton *>(widget) ||
+               qobject_cast<const QStatusBar *>(widget)) {
+        // The status bar's panels take the button-text colour, here the skin's, which
+        // reads on the skin's shaded bar.
         setTextColours(palette, QPalette::ButtonText);
     } else if (qobject_cast<const QMenu *>(widget)) {
         palette.setColor(QPalette::Window, GoodSkin::MenuFace);
@@ -60,12 +75,6 @@ QPalette skinnedPalette(const QWidget *widget)
             palette.setColor(QPalette::Base, Qt::transparent);
     }
     return palette;
-}
-
-bool isForm(const QWidget *widget)
-{
-    const QString kind = widget->property(skinkind::Property).toString();
-    return kind == skinkind::MainForm || kind == skinkind::Dialog;
 }
 
 bool wantsHover(const QWidget *widget)
@@ -101,7 +110,7 @@ void SkinStyle::polish(QWidget *widget)
     if (wantsHover(widget))
         widget->setAttribute(Qt::WA_Hover);
     // The form's paper is painted behind it rather than put in its palette, which its
-    // controls would inherit: a control left plain keeps the plain colours.
+    // controls would inherit: a control left plain keeps the plain face.
     if (isForm(widget))
         widget->setAttribute(Qt::WA_StyledBackground);
 }

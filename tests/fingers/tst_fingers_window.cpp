@@ -4,6 +4,7 @@
 
 #include "Classification.h"
 #include "CodecFixtures.h"
+#include "DarkDesktop.h"
 #include "FingerWindow.h"
 #include "PictureFilter.h"
 #include "PictureJob.h"
@@ -104,6 +105,15 @@ QString slowPicture(const QTemporaryDir &dir)
             noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
     const QString path = dir.filePath(QStringLiteral("slow.png"));
     return noise.save(path) ? path : QString();
+}
+
+// The label of `slot` that shows `text`.
+const QLabel *labelShowing(const SlotWidget &slot, const QString &text)
+{
+    for (const QLabel *label : slot.findChildren<QLabel *>())
+        if (!text.isEmpty() && label->text() == text)
+            return label;
+    return nullptr;
 }
 
 // A boxed picture's size is the box's, give or take the rounding of a few pixels.
@@ -343,6 +353,82 @@ private slots:
         QCOMPARE(window.slot(0)->state().pictureState(), PictureState::Failed);
         const QString advice = window.slot(0)->state().advice();
         QVERIFY2(advice.contains(QStringLiteral("改名")), qPrintable(advice));
+    }
+
+    // The window's own colours (the red of a picture that failed and of its reason, the
+    // blue of a call set by hand), a call's words and the busy sign read on a light desktop
+    // and a dark one, also when the desktop turns dark while the window is open.
+    void ownColoursReadOnLightAndDarkDesktops_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("part");
+        for (const char *desktop : {"light", "dark", "light, then dark"}) {
+            for (const char *part : {"failed picture", "failure's reason", "failure's call",
+                                     "call set by hand", "busy sign"})
+                QTest::addRow("%s: %s", desktop, part)
+                    << QString::fromLatin1(desktop) << QString::fromLatin1(part);
+        }
+    }
+
+    void ownColoursReadOnLightAndDarkDesktops()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, part);
+        const QPalette plain = QApplication::palette();
+        if (desktop == QLatin1String("dark"))
+            QApplication::setPalette(darkDesktopPalette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(plain); });
+        QTemporaryDir dir;
+        FingerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SlotWidget *slot = window.slot(0);
+        const auto *view = slot->findChild<PictureView *>();
+        const QWidget *shown = view;
+        if (part == QLatin1String("busy sign")) {
+            slot->loadFile(slowPicture(dir));
+            QCOMPARE(slot->state().pictureState(), PictureState::Busy);
+        } else if (part == QLatin1String("call set by hand")) {
+            button(window, QStringLiteral("左手拇指定为斗"))->click();
+            shown = labelShowing(*slot, slot->state().callLine());
+        } else {
+            const QString notes = dir.filePath(QStringLiteral("notes.jpg"));
+            writeFile(notes, "just some words\n");
+            slot->loadFile(notes);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+            if (part == QLatin1String("failure's reason"))
+                shown = labelShowing(*slot, slot->state().advice());
+            else if (part == QLatin1String("failure's call"))
+                shown = labelShowing(*slot, slot->state().callLine());
+        }
+        QVERIFY(shown);
+        if (desktop == QLatin1String("light, then dark")) {
+            QApplication::setPalette(darkDesktopPalette());
+            QTRY_COMPARE(slot->palette().color(QPalette::Window),
+                         darkDesktopPalette().color(QPalette::Window));
+        }
+        // The picture's text, inside its frame.
+        const QRect area = shown == view ? view->rect().adjusted(8, 8, -8, -8) : shown->rect();
+        const double contrast =
+            textContrast(window.grab(area.translated(shown->mapTo(&window, QPoint()))).toImage());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
+
+    // A call coming in leaves its slot as tall as it was, also in a desktop font without
+    // Chinese, whose Chinese a taller fallback face draws: the window opens as tall as its
+    // slots are, and a slot grown by a pixel would need a scroll bar.
+    void slotKeepsItsHeightWhenItsCallComes()
+    {
+        const QFont desktop = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        FingerWindow window;
+        window.show();
+        const int empty = window.slot(0)->sizeHint().height();
+        button(window, QStringLiteral("左手拇指定为斗"))->click();
+        QVERIFY(!window.slot(0)->state().confidenceLine().isEmpty());
+        QCOMPARE(window.slot(0)->sizeHint().height(), empty);
     }
 
     // A slot's picture replaced while the first is still being classified shows the

@@ -1,7 +1,10 @@
 // The skin component: which controls wear the skin (kind, SkinControls, DisableTag,
-// Skin3rd), that switching it off gives back exactly the plain look, and that a skin
-// that cannot be loaded is reported rather than fatal.
+// Skin3rd), that the window's texts read on the skin's paper under a dark desktop theme too,
+// that switching it off gives back exactly the plain look, and that a skin that cannot be
+// loaded is reported rather than fatal.
 
+#include "DarkDesktop.h"
+#include "StatusPanel.h"
 #include "TButton.h"
 #include "TComboBox.h"
 #include "TLabel.h"
@@ -13,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -105,6 +109,8 @@ private slots:
 
     void windowIsSkinnedFromCreation();
     void contextMenuOfTheResultBoxIsSkinned();
+    void textReadsOnADarkDesktop_data();
+    void textReadsOnADarkDesktop();
     void skin3rdNamesOnlyKnownKinds();
     void settingsDecideWhichControlsAreSkinned();
     void activeOffRestoresThePlainLook();
@@ -163,6 +169,39 @@ void SkinDataTest::contextMenuOfTheResultBoxIsSkinned()
     QWidget *menu = QApplication::activePopupWidget();
     QCOMPARE(skinOf(menu), QStringLiteral("popupmenu"));
     menu->close();
+}
+
+void SkinDataTest::textReadsOnADarkDesktop_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("page");
+    QTest::newRow("prompt") << "Label1" << 0;
+    QTest::newRow("Ver: on the banner") << "Label2" << 0;
+    QTest::newRow("online edition link") << "Label5" << 0;
+    QTest::newRow("status bar panel") << "Panel0" << 0;
+    QTest::newRow("about: title") << "Label3" << 1;
+    QTest::newRow("about: motto") << "Label4" << 1;
+}
+
+// The skin draws its own paper under the window's texts whatever the desktop's colours, so
+// the texts take the skin's ink rather than a dark theme's light window text.
+void SkinDataTest::textReadsOnADarkDesktop()
+{
+    QFETCH(QString, control);
+    QFETCH(int, page);
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(darkDesktopPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+
+    TForm1 form;
+    form.PageControl1->setCurrentIndex(page);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto *widget = form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QImage drawn = form.grab(QRect(widget->mapTo(&form, QPoint()), widget->size())).toImage();
+    const double contrast = textContrast(drawn);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
 }
 
 void SkinDataTest::skin3rdNamesOnlyKnownKinds()

@@ -1,7 +1,7 @@
 // The window's status bar speaks in the system's voice: its panels take the system's
-// tooltip face and the button-text colour, not the window's Song face or text colour.
-// Characters the tooltip face lacks fall back to the window's face, and a panel too narrow
-// for its text ends it in an ellipsis.
+// tooltip face and the button-text colour (the skin's on the skinned bar, the system's on a
+// plain one), not the window's Song face or text colour. Characters the tooltip face lacks
+// fall back to the window's face, and a panel too narrow for its text ends it in an ellipsis.
 
 #include "StatusPanel.h"
 #include "TestApplication.h"
@@ -30,8 +30,8 @@ private slots:
     void narrowPanelElidesItsText();
 
 private:
-    // Checks every panel against the system's tooltip face and button-text colour.
-    void verifyPanels(const TForm1 &form);
+    // Checks every panel against the system's tooltip face and the button-text colour `text`.
+    void verifyPanels(const TForm1 &form, const QColor &text);
 
     QFont m_tooltipFont;
     QPalette m_palette;
@@ -55,7 +55,7 @@ void StatusBarTest::cleanupTestCase()
     QApplication::setPalette(m_palette);
 }
 
-void StatusBarTest::verifyPanels(const TForm1 &form)
+void StatusBarTest::verifyPanels(const TForm1 &form, const QColor &text)
 {
     const QList<StatusPanel *> panels = form.StatusBar1->findChildren<StatusPanel *>();
     QCOMPARE(panels.size(), form.StatusBar1->Panels().size());
@@ -64,7 +64,7 @@ void StatusBarTest::verifyPanels(const TForm1 &form)
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(font.pointSize(), 11);
         QCOMPARE(font.families().value(1), form.font().family());
-        QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(0x20, 0x40, 0x60));
+        QCOMPARE(panel->palette().color(QPalette::WindowText), text);
     }
 }
 
@@ -75,7 +75,13 @@ void StatusBarTest::panelsUseTheTooltipFaceAndButtonTextColour()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(QFontInfo(form.font()).family() != QStringLiteral("DejaVu Serif"));
     QVERIFY(form.palette().color(QPalette::WindowText) != QColor(0x20, 0x40, 0x60));
-    verifyPanels(form);
+    // The skinned bar is shaded paper whatever the desktop's colours: its panels take the
+    // skin's button text, as the window's buttons do, which the system's may not read on.
+    const QColor skinnedText = form.Button2->palette().color(QPalette::ButtonText);
+    QVERIFY(skinnedText != QColor(0x20, 0x40, 0x60));
+    verifyPanels(form, skinnedText);
+    form.SkinData1->setActive(false);
+    verifyPanels(form, QColor(0x20, 0x40, 0x60));
     QCOMPARE(TestApplication::instance().takeErrors(), QStringList());
 }
 
