@@ -205,15 +205,30 @@ void SlotWidget::start(PictureRequest request, bool newPicture)
         m_box = {};
     }
     const int generation = m_state.startWork(newPicture);
-    auto *watcher = new QFutureWatcher<PictureResult>(this);
-    connect(watcher, &QFutureWatcher<PictureResult>::finished, this, [this, watcher, generation] {
-        finished(generation, watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
+    if (m_working)
+        m_waiting = Waiting{std::move(request), generation};
+    else
+        run(std::move(request), generation);
     m_view->showBusy();
     refresh();
     emit changed();
+}
+
+void SlotWidget::run(PictureRequest request, int generation)
+{
+    m_working = true;
+    auto *watcher = new QFutureWatcher<PictureResult>(this);
+    connect(watcher, &QFutureWatcher<PictureResult>::finished, this, [this, watcher, generation] {
+        m_working = false;
+        watcher->deleteLater();
+        if (m_waiting) {
+            Waiting next = std::move(*m_waiting);
+            m_waiting.reset();
+            run(std::move(next.request), next.generation);
+        }
+        finished(generation, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
 }
 
 void SlotWidget::finished(int generation, const PictureResult &result)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -94,10 +95,10 @@ QString wideBlankPicture(const QTemporaryDir &dir)
     return wide.save(path) ? path : QString();
 }
 
-// A 3000 × 3000 picture of stripes in `dir`, which takes the classifier a while.
-QString slowPicture(const QTemporaryDir &dir)
+// A picture of stripes in `dir`, which takes the classifier a while.
+QString slowPicture(const QTemporaryDir &dir, QSize size = QSize(3000, 3000))
 {
-    QImage noise(3000, 3000, QImage::Format_Grayscale8);
+    QImage noise(size, QImage::Format_Grayscale8);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
             noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
@@ -342,6 +343,39 @@ private slots:
         // The slow job's result, if it comes later, must not overwrite the empty file's.
         QTest::qWait(3000);
         QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
+    }
+
+    // Turns pressed faster than they are classified are worked on one after the other, the
+    // newest waiting and those in between left out, not side by side: each job holds a
+    // turned copy of the picture, which for a large photo is a hundred megabytes or more.
+    // The last turn is the one shown.
+    void quickTurnsRunOneAtATime()
+    {
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir, QSize(3000, 2000));
+        QVERIFY(!slow.isEmpty());
+        FingerWindow window;
+        window.show();
+        SlotWidget *slot = window.slot(0);
+        slot->loadFile(slow);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(slot->state().pictureState(), PictureState::Ready);
+        const auto *pool = qApp->findChild<QThreadPool *>();
+        QVERIFY(pool);
+
+        QPushButton *turnRight = button(window, QStringLiteral("左手拇指向右转"));
+        for (int press = 0; press < 3; ++press)
+            turnRight->click();
+        int mostAtOnce = 0;
+        QDeadlineTimer deadline(ClassifyWaitMs);
+        while (!settled(window) && !deadline.hasExpired()) {
+            mostAtOnce = std::max(mostAtOnce, pool->activeThreadCount());
+            QTest::qWait(5);
+        }
+        QVERIFY(settled(window));
+        QVERIFY2(mostAtOnce <= 1, qPrintable(QString::number(mostAtOnce)));
+        const QSize shown = slot->findChild<PictureView *>()->pictureSize();
+        QVERIFY2(shown.height() > shown.width(), qPrintable(sizeText(shown)));
     }
 
     // The window paints while its pictures are classified, also where there are fewer
