@@ -75,7 +75,10 @@ QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
     const double scale = std::min(1.0, double(ShownSide) / std::max(part.cols, part.rows));
     cv::Mat shown = part;
     if (scale < 1.0) {
-        cv::resize(part, shown, cv::Size(), scale, scale, cv::INTER_AREA);
+        // A long thin strip keeps its short side at a pixel at least.
+        const cv::Size size(std::max(1, int(std::lround(part.cols * scale))),
+                            std::max(1, int(std::lround(part.rows * scale))));
+        cv::resize(part, shown, size, 0, 0, cv::INTER_AREA);
         if (!analysis.foreground.empty())
             cv::resize(analysis.foreground, analysis.foreground, shown.size(), 0, 0,
                        cv::INTER_NEAREST);

@@ -86,6 +86,18 @@ QByteArray oversizedPng()
     return bytes;
 }
 
+// A white picture as PNG.
+QByteArray whitePng(QSize size)
+{
+    QImage white(size, QImage::Format_Grayscale8);
+    white.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    white.save(&buffer, "PNG");
+    return bytes;
+}
+
 // A blank 600 × 300 picture in `dir`, wider than it is tall, to turn and box.
 QString wideBlankPicture(const QTemporaryDir &dir)
 {
@@ -294,15 +306,10 @@ private slots:
         QTest::newRow("cut short")
             << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "损坏";
         QTest::newRow("oversized") << "huge.png" << oversizedPng() << "图片太大";
-        QImage blank(400, 400, QImage::Format_Grayscale8);
-        blank.fill(Qt::white);
-        QByteArray blankPng;
-        {
-            QBuffer buffer(&blankPng);
-            buffer.open(QIODevice::WriteOnly);
-            blank.save(&buffer, "PNG");
-        }
-        QTest::newRow("no fingerprint") << "blank.png" << blankPng << "没有找到指纹";
+        QTest::newRow("no fingerprint")
+            << "blank.png" << whitePng(QSize(400, 400)) << "没有找到指纹";
+        // Shrunk for its slot, its short side would be no pixel at all.
+        QTest::newRow("thin strip") << "strip.png" << whitePng(QSize(4000, 1)) << "没有找到指纹";
     }
 
     // The bad picture's slot says why; the neighbouring slot's picture is untouched.
