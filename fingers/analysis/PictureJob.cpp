@@ -155,7 +155,11 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.cores = fractions(analysis.cores, part);
         result.deltas = fractions(analysis.deltas, part);
     } catch (const classify::UnreadablePicture &e) {
-        result.failure = chineseReason(e);
+        // Qt takes file names for UTF-8: one in another encoding (GBK, from an archive made
+        // on Windows) comes with U+FFFD in place of its bytes and names no file.
+        const bool nameLost = e.kind() == classify::UnreadablePicture::Kind::Missing &&
+                              request.path.contains(QChar::ReplacementCharacter);
+        result.failure = nameLost ? chineseUnreadableName() : chineseReason(e);
     } catch (const classify::ModelUnavailable &e) {
         result.failure = chineseNetworkFailure(classify::networkFailure(e).c_str());
     } catch (const std::bad_alloc &) {

@@ -35,7 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace fingers;
 
@@ -331,6 +333,29 @@ private slots:
         QCOMPARE(window.code(), QStringLiteral("?????"));
         QVERIFY(window.slot(1)->isEmpty());
         QVERIFY(window.slot(3)->isEmpty());
+    }
+
+    // A file named in GBK, as an archive made on Windows unpacks it: Qt reads the name as
+    // UTF-8 and loses those bytes, so the file cannot be opened by it. The slot says so
+    // instead of calling the file missing.
+    void nameNotInUtf8GivesItsReason()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/\xd6\xb8\xce\xc6.png"; // 指纹
+        const QByteArray bytes = whitePng(QSize(400, 400));
+        const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(file >= 0);
+        // QTemporaryDir cannot name it either to remove it.
+        const auto remove = qScopeGuard([&] { ::unlink(name.constData()); });
+        QCOMPARE(::write(file, bytes.constData(), std::size_t(bytes.size())),
+                 ssize_t(bytes.size()));
+        ::close(file);
+
+        FingerWindow window;
+        window.slot(0)->loadFile(QFile::decodeName(name));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QString advice = window.slot(0)->state().advice();
+        QVERIFY2(advice.contains(QStringLiteral("文件名不是 UTF-8")), qPrintable(advice));
     }
 
     // A slot's picture replaced while the first is still being classified shows the
