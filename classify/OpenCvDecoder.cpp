@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 
 namespace classify {
@@ -31,7 +32,9 @@ void onTiffError(thandle_t, const char *module, const char *format, va_list argu
 // OpenCV's decoding wrapper writes a decoder's exception to std::cerr itself, where no
 // error handler reaches it. While this lives, those words are caught for the reason
 // instead. Only the C++ stream is turned: whatever a sanitizer writes to the file
-// descriptor still gets through.
+// descriptor still gets through. The stream is the process's, so one thread at a time
+// turns it: pictures decoded side by side (the recognition window's) would otherwise catch
+// each other's words and give the stream back a buffer already gone.
 class CaughtStandardError {
 public:
     CaughtStandardError()
@@ -66,6 +69,8 @@ cv::Mat decodeWithOpenCv(PictureBytes bytes, bool grey, Warnings &warnings)
     std::string said;
     tiffError.clear();
     {
+        static std::mutex turning;
+        const std::lock_guard<std::mutex> oneAtATime(turning);
         const CaughtStandardError caught;
         picture = cv::imdecode(input, grey ? cv::IMREAD_GRAYSCALE : cv::IMREAD_ANYCOLOR);
         said = caught.text();

@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     application.setWindowIcon(
         QIcon::fromTheme(QStringLiteral(TESSARYN_FINGERS_ID),
                          QIcon(QStringLiteral(":/fingers/tessaryn-fingers.png"))));
-    // Each picture's analysis runs single-threaded; the window's thread pool runs as many
-    // of them at once as there are cores.
+    // Each picture's analysis runs single-threaded; the window's thread pool runs one per
+    // slot at a time, as many at once as there are cores.
     classify::setUpOpenCv();
     // The picture reader's reasons in Chinese where the locale is; see ChineseReason.h.
     classify::bindMessageCatalogue();

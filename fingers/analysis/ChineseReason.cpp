@@ -61,6 +61,12 @@ QString chineseNetworkFailure(const char *reason)
         .arg(QString::fromUtf8(reason));
 }
 
+QString chineseUnreadableName()
+{
+    return QStringLiteral("文件名不是 UTF-8 编码（例如在 Windows 上打包的 GBK 文件名），"
+                          "无法按这个名字打开：请把文件改名后再试");
+}
+
 QString chineseOutOfMemory()
 {
     return QStringLiteral("内存不足，无法读取这张图片");

@@ -18,6 +18,9 @@ QString chineseFailure(const char *what);
 // classify::networkFailure words it): the installation is at fault, not the picture.
 QString chineseNetworkFailure(const char *reason);
 
+// For a file whose name is not UTF-8, which the window cannot open by it.
+QString chineseUnreadableName();
+
 // For a picture too large for the memory there is.
 QString chineseOutOfMemory();
 

@@ -75,7 +75,10 @@ QImage shownOverlay(const cv::Mat &part, classify::PrintAnalysis analysis)
     const double scale = std::min(1.0, double(ShownSide) / std::max(part.cols, part.rows));
     cv::Mat shown = part;
     if (scale < 1.0) {
-        cv::resize(part, shown, cv::Size(), scale, scale, cv::INTER_AREA);
+        // A long thin strip keeps its short side at a pixel at least.
+        const cv::Size size(std::max(1, int(std::lround(part.cols * scale))),
+                            std::max(1, int(std::lround(part.rows * scale))));
+        cv::resize(part, shown, size, 0, 0, cv::INTER_AREA);
         if (!analysis.foreground.empty())
             cv::resize(analysis.foreground, analysis.foreground, shown.size(), 0, 0,
                        cv::INTER_NEAREST);
@@ -152,7 +155,11 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.cores = fractions(analysis.cores, part);
         result.deltas = fractions(analysis.deltas, part);
     } catch (const classify::UnreadablePicture &e) {
-        result.failure = chineseReason(e);
+        // Qt takes file names for UTF-8: one in another encoding (GBK, from an archive made
+        // on Windows) comes with U+FFFD in place of its bytes and names no file.
+        const bool nameLost = e.kind() == classify::UnreadablePicture::Kind::Missing &&
+                              request.path.contains(QChar::ReplacementCharacter);
+        result.failure = nameLost ? chineseUnreadableName() : chineseReason(e);
     } catch (const classify::ModelUnavailable &e) {
         result.failure = chineseNetworkFailure(classify::networkFailure(e).c_str());
     } catch (const std::bad_alloc &) {

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
@@ -149,24 +148,7 @@ void SlotWidget::setHandName(const QString &hand)
 void SlotWidget::loadFile(const QString &path)
 {
     m_grey.release();
-    // Qt takes file names as UTF-8: a name in another encoding (from an old archive or a
-    // memory card) arrives with its odd bytes replaced by U+FFFD, and no longer names the
-    // file, which is there all the same.
-    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
-        refuse(QStringLiteral("文件名的编码不是 UTF-8，本程序无法打开这个文件；请把它改名后再试"));
-        return;
-    }
     start({{}, false, {}, path, 0, {}}, true);
-}
-
-void SlotWidget::refuse(const QString &reason)
-{
-    m_quarterTurns = 0;
-    m_box = {};
-    m_state.fail(m_state.startWork(true), reason);
-    m_view->showFailure();
-    refresh();
-    emit changed();
 }
 
 void SlotWidget::loadImage(const QImage &image)
@@ -243,15 +225,30 @@ void SlotWidget::start(PictureRequest request, bool newPicture)
         m_box = {};
     }
     const int generation = m_state.startWork(newPicture);
-    auto *watcher = new QFutureWatcher<PictureResult>(this);
-    connect(watcher, &QFutureWatcher<PictureResult>::finished, this, [this, watcher, generation] {
-        finished(generation, watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
+    if (m_working)
+        m_waiting = Waiting{std::move(request), generation};
+    else
+        run(std::move(request), generation);
     m_view->showBusy();
     refresh();
     emit changed();
+}
+
+void SlotWidget::run(PictureRequest request, int generation)
+{
+    m_working = true;
+    auto *watcher = new QFutureWatcher<PictureResult>(this);
+    connect(watcher, &QFutureWatcher<PictureResult>::finished, this, [this, watcher, generation] {
+        m_working = false;
+        watcher->deleteLater();
+        if (m_waiting) {
+            Waiting next = std::move(*m_waiting);
+            m_waiting.reset();
+            run(std::move(next.request), next.generation);
+        }
+        finished(generation, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
 }
 
 void SlotWidget::finished(int generation, const PictureResult &result)

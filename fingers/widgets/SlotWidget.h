@@ -1,8 +1,8 @@
 #pragma once
 // One finger: its picture with the overlay, the call, how sure it is, advice for a doubtful
 // finger, quarter turns, and the user's own call. The picture is read and classified on the
-// pool the slots share (not Qt's global one); each job's result is shown only if no newer
-// job has started since.
+// pool the slots share (not Qt's global one), one job at a time per slot; each job's result
+// is shown only if no newer job has started since.
 
 #include "PictureJob.h"
 #include "SlotState.h"
@@ -10,6 +10,8 @@
 #include <QGroupBox>
 
 #include <opencv2/core.hpp>
+
+#include <optional>
 
 class QLabel;
 class QMimeData;
@@ -58,8 +60,7 @@ private:
     // A job on the picture already decoded, at the present turn and box.
     PictureRequest onDecoded() const;
     void start(PictureRequest request, bool newPicture);
-    // A new picture that cannot be read at all, for `reason`; no job is started.
-    void refuse(const QString &reason);
+    void run(PictureRequest request, int generation);
     void finished(int generation, const PictureResult &result);
     void refresh();
     void applyColours();
@@ -72,6 +73,14 @@ private:
     int m_quarterTurns = 0;
     QRect m_box;
     QSize m_turnedSize;
+    // While a job runs, only the newest request waits for it: the ones in between would be
+    // dropped on arrival anyway, and each job holds a picture's worth of memory or more.
+    bool m_working = false;
+    struct Waiting {
+        PictureRequest request;
+        int generation;
+    };
+    std::optional<Waiting> m_waiting;
 
     PictureView *m_view;
     QLabel *m_call;

@@ -13,8 +13,11 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
 #include <clocale>
+#include <iostream>
 #include <sys/resource.h>
+#include <thread>
 
 class PicturesTest : public QObject {
     Q_OBJECT
@@ -34,6 +37,7 @@ private slots:
     void transformedHeicsAsShown();
     void reasonsInTheUsersLanguage_data();
     void reasonsInTheUsersLanguage();
+    void openCvReasonsSideBySide();
 
 private:
     QTemporaryDir m_dir;
@@ -324,6 +328,37 @@ void PicturesTest::reasonsInTheUsersLanguage()
         QCOMPARE(QString::fromUtf8(e.what()), reason);
         QCOMPARE(e.kind(), kind);
     }
+}
+
+// The recognition window reads pictures side by side. OpenCV's readers say why a picture
+// does not decode on std::cerr, where the reason is caught: each picture must get its own
+// reason, and std::cerr must be left writing where it wrote before.
+void PicturesTest::openCvReasonsSideBySide()
+{
+    const QByteArray bmp = encoded(syntheticPrint(400), "BMP");
+    const QString path = m_dir.filePath("cut.bmp");
+    QVERIFY(writeFile(path, bmp.left(bmp.size() / 2)));
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::streambuf *const before = std::cerr.rdbuf();
+    std::atomic<int> unexplained = 0;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 8; ++reader)
+        readers.emplace_back([&] {
+            for (int round = 0; round < 40; ++round) {
+                try {
+                    classify::loadPicture(file);
+                    ++unexplained;
+                } catch (const classify::UnreadablePicture &e) {
+                    if (std::string(e.what()).find("Unexpected end of input stream") ==
+                        std::string::npos)
+                        ++unexplained;
+                }
+            }
+        });
+    for (std::thread &reader : readers)
+        reader.join();
+    QCOMPARE(std::cerr.rdbuf(), before);
+    QCOMPARE(unexplained.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(PicturesTest)

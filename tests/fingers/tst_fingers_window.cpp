@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -35,8 +36,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace fingers;
 
@@ -87,6 +89,18 @@ QByteArray oversizedPng()
     return bytes;
 }
 
+// A white picture as PNG.
+QByteArray whitePng(QSize size)
+{
+    QImage white(size, QImage::Format_Grayscale8);
+    white.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    white.save(&buffer, "PNG");
+    return bytes;
+}
+
 // A blank 600 × 300 picture in `dir`, wider than it is tall, to turn and box.
 QString wideBlankPicture(const QTemporaryDir &dir)
 {
@@ -96,10 +110,10 @@ QString wideBlankPicture(const QTemporaryDir &dir)
     return wide.save(path) ? path : QString();
 }
 
-// A 3000 × 3000 picture of stripes in `dir`, which takes the classifier a while.
-QString slowPicture(const QTemporaryDir &dir)
+// A picture of stripes in `dir`, which takes the classifier a while.
+QString slowPicture(const QTemporaryDir &dir, QSize size = QSize(3000, 3000))
 {
-    QImage noise(3000, 3000, QImage::Format_Grayscale8);
+    QImage noise(size, QImage::Format_Grayscale8);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
             noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
@@ -304,15 +318,10 @@ private slots:
         QTest::newRow("cut short")
             << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "损坏";
         QTest::newRow("oversized") << "huge.png" << oversizedPng() << "图片太大";
-        QImage blank(400, 400, QImage::Format_Grayscale8);
-        blank.fill(Qt::white);
-        QByteArray blankPng;
-        {
-            QBuffer buffer(&blankPng);
-            buffer.open(QIODevice::WriteOnly);
-            blank.save(&buffer, "PNG");
-        }
-        QTest::newRow("no fingerprint") << "blank.png" << blankPng << "没有找到指纹";
+        QTest::newRow("no fingerprint")
+            << "blank.png" << whitePng(QSize(400, 400)) << "没有找到指纹";
+        // Shrunk for its slot, its short side would be no pixel at all.
+        QTest::newRow("thin strip") << "strip.png" << whitePng(QSize(4000, 1)) << "没有找到指纹";
     }
 
     // The bad picture's slot says why; the neighbouring slot's picture is untouched.
@@ -334,25 +343,6 @@ private slots:
         QCOMPARE(window.code(), QStringLiteral("?????"));
         QVERIFY(window.slot(1)->isEmpty());
         QVERIFY(window.slot(3)->isEmpty());
-    }
-
-    // A file whose name is not UTF-8 reaches the window with its odd bytes replaced, as Qt
-    // decodes a command line, a drop or the dialog's choice: the slot says to rename the
-    // file, not that it is missing.
-    void nameNotInUtf8AsksForANewName()
-    {
-        QTemporaryDir dir;
-        const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.png";
-        std::FILE *file = std::fopen(name.constData(), "w");
-        QVERIFY(file);
-        std::fclose(file);
-        FingerWindow window;
-        window.show();
-        window.slot(0)->loadFile(QFile::decodeName(name));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
-        QCOMPARE(window.slot(0)->state().pictureState(), PictureState::Failed);
-        const QString advice = window.slot(0)->state().advice();
-        QVERIFY2(advice.contains(QStringLiteral("改名")), qPrintable(advice));
     }
 
     // The window's own colours (the red of a picture that failed and of its reason, the
@@ -431,6 +421,29 @@ private slots:
         QCOMPARE(window.slot(0)->sizeHint().height(), empty);
     }
 
+    // A file named in GBK, as an archive made on Windows unpacks it: Qt reads the name as
+    // UTF-8 and loses those bytes, so the file cannot be opened by it. The slot says so
+    // instead of calling the file missing.
+    void nameNotInUtf8GivesItsReason()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/\xd6\xb8\xce\xc6.png"; // 指纹
+        const QByteArray bytes = whitePng(QSize(400, 400));
+        const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(file >= 0);
+        // QTemporaryDir cannot name it either to remove it.
+        const auto remove = qScopeGuard([&] { ::unlink(name.constData()); });
+        QCOMPARE(::write(file, bytes.constData(), std::size_t(bytes.size())),
+                 ssize_t(bytes.size()));
+        ::close(file);
+
+        FingerWindow window;
+        window.slot(0)->loadFile(QFile::decodeName(name));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        const QString advice = window.slot(0)->state().advice();
+        QVERIFY2(advice.contains(QStringLiteral("文件名不是 UTF-8")), qPrintable(advice));
+    }
+
     // A slot's picture replaced while the first is still being classified shows the
     // second's outcome, whichever finishes last.
     void replacedPictureWins()
@@ -448,6 +461,39 @@ private slots:
         // The slow job's result, if it comes later, must not overwrite the empty file's.
         QTest::qWait(3000);
         QCOMPARE(window.slot(0)->state().advice(), QStringLiteral("文件是空的"));
+    }
+
+    // Turns pressed faster than they are classified are worked on one after the other, the
+    // newest waiting and those in between left out, not side by side: each job holds a
+    // turned copy of the picture, which for a large photo is a hundred megabytes or more.
+    // The last turn is the one shown.
+    void quickTurnsRunOneAtATime()
+    {
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir, QSize(3000, 2000));
+        QVERIFY(!slow.isEmpty());
+        FingerWindow window;
+        window.show();
+        SlotWidget *slot = window.slot(0);
+        slot->loadFile(slow);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
+        QCOMPARE(slot->state().pictureState(), PictureState::Ready);
+        const auto *pool = qApp->findChild<QThreadPool *>();
+        QVERIFY(pool);
+
+        QPushButton *turnRight = button(window, QStringLiteral("左手拇指向右转"));
+        for (int press = 0; press < 3; ++press)
+            turnRight->click();
+        int mostAtOnce = 0;
+        QDeadlineTimer deadline(ClassifyWaitMs);
+        while (!settled(window) && !deadline.hasExpired()) {
+            mostAtOnce = std::max(mostAtOnce, pool->activeThreadCount());
+            QTest::qWait(5);
+        }
+        QVERIFY(settled(window));
+        QVERIFY2(mostAtOnce <= 1, qPrintable(QString::number(mostAtOnce)));
+        const QSize shown = slot->findChild<PictureView *>()->pictureSize();
+        QVERIFY2(shown.height() > shown.width(), qPrintable(sizeText(shown)));
     }
 
     // The window paints while its pictures are classified, also where there are fewer
