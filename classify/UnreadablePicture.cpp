@@ -8,7 +8,7 @@ namespace classify {
 
 UnreadablePicture UnreadablePicture::fromErrno(int error)
 {
-    const Kind kind = error == ENOENT                     ? Kind::Missing
+    const Kind kind = error == ENOENT || error == ENOTDIR ? Kind::Missing
                       : error == EACCES || error == EPERM ? Kind::NotPermitted
                                                           : Kind::SystemError;
     return UnreadablePicture(kind, systemError(error));

@@ -11,7 +11,7 @@ namespace classify {
 class UnreadablePicture : public std::runtime_error {
 public:
     enum class Kind {
-        Missing,      // no such file
+        Missing,      // no such file, or a path through a file
         NotPermitted, // no right to read it
         SystemError,  // any other failure of the system to open or read it
         Folder,

@@ -280,27 +280,31 @@ void PicturesTest::reasonsInTheUsersLanguage_data()
     using Kind = classify::UnreadablePicture::Kind;
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::addColumn<bool>("throughFile"); // the picture asked for inside the file written
     QTest::addColumn<QString>("reason");
     QTest::addColumn<Kind>("kind"); // what the window words the reason by
     const QByteArray text("not a picture\n");
     const QByteArray cutShort("\x89PNG\r\n\x1a\n\0\0", 10);
-    QTest::newRow("C, missing") << QByteArray("C") << QByteArray() << "No such file or directory"
-                                << Kind::Missing;
-    QTest::newRow("C, text") << QByteArray("C") << text
+    QTest::newRow("C, missing") << QByteArray("C") << QByteArray() << false
+                                << "No such file or directory" << Kind::Missing;
+    QTest::newRow("C, text") << QByteArray("C") << text << false
                              << "not a PNG, JPEG, TIFF, BMP, WebP or HEIC picture"
                              << Kind::UnknownFormat;
-    QTest::newRow("C, cut short") << QByteArray("C") << cutShort
+    QTest::newRow("C, cut short") << QByteArray("C") << cutShort << false
                                   << "damaged picture: the header is cut short" << Kind::Damaged;
-    QTest::newRow("zh_CN, missing")
-        << QByteArray("zh_CN.UTF-8") << QByteArray() << "没有那个文件或目录" << Kind::Missing;
-    QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text
+    QTest::newRow("zh_CN, missing") << QByteArray("zh_CN.UTF-8") << QByteArray() << false
+                                    << "没有那个文件或目录" << Kind::Missing;
+    // A path that runs through a file names no file, as a missing one does.
+    QTest::newRow("C, through a file")
+        << QByteArray("C") << text << true << "Not a directory" << Kind::Missing;
+    QTest::newRow("zh_CN, text") << QByteArray("zh_CN.UTF-8") << text << false
                                  << "不是 PNG、JPEG、TIFF、BMP、WebP 或 HEIC 图片"
                                  << Kind::UnknownFormat;
     // The C library's words come in the locale's character set; the reason is UTF-8 still.
-    QTest::newRow("zh_CN.GB18030, missing")
-        << QByteArray("zh_CN.GB18030") << QByteArray() << "没有那个文件或目录" << Kind::Missing;
+    QTest::newRow("zh_CN.GB18030, missing") << QByteArray("zh_CN.GB18030") << QByteArray() << false
+                                            << "没有那个文件或目录" << Kind::Missing;
     QTest::newRow("zh_CN, animated webp")
-        << QByteArray("zh_CN.UTF-8") << webpHeader(100, 100, true)
+        << QByteArray("zh_CN.UTF-8") << webpHeader(100, 100, true) << false
         << "这是动态 WebP 图片，无法读取：请把其中一帧另存为静态图片" << Kind::UnknownFormat;
 }
 
@@ -308,6 +312,7 @@ void PicturesTest::reasonsInTheUsersLanguage()
 {
     QFETCH(QByteArray, locale);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, throughFile);
     QFETCH(QString, reason);
     QFETCH(classify::UnreadablePicture::Kind, kind);
     // Run alone, the test may lack a locale; among those made for it, none may be missing.
@@ -317,10 +322,11 @@ void PicturesTest::reasonsInTheUsersLanguage()
         QFAIL("no such locale among those TESSARYN_LOCPATH names");
     }
     classify::bindMessageCatalogue();
-    const QString path = m_dir.filePath("reason");
-    QFile::remove(path);
+    const QString written = m_dir.filePath("reason");
+    QFile::remove(written);
     if (!bytes.isEmpty())
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(writeFile(written, bytes));
+    const QString path = throughFile ? written + "/picture.png" : written;
     try {
         classify::loadPicture(QFile::encodeName(path).toStdString());
         QFAIL("read a picture that is not there");
