@@ -3,6 +3,7 @@
 //   tessaryn-fingers [FILE...]   fills the slots with FILE..., thumb first
 
 #include "Classification.h"
+#include "CommandLine.h"
 #include "FingerWindow.h"
 #include "Messages.h"
 #include "QtTranslations.h"
@@ -11,9 +12,44 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdio>
+
+namespace {
+
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Help and version need no display: they are answered before Qt looks for one.
+    const fingers::CommandLine asked = fingers::readCommandLine(rawArguments(argc, argv));
+    if (asked.ask == fingers::CommandLine::Ask::Help) {
+        print(stdout, fingers::helpText());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (asked.ask == fingers::CommandLine::Ask::Version) {
+        print(stdout, QStringLiteral("tessaryn-fingers " TESSARYN_VERSION "\n"));
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication application(argc, argv);
+    // Read again without the options Qt took as its own.
+    const fingers::CommandLine line = fingers::readCommandLine(application.arguments());
+    if (line.ask == fingers::CommandLine::Ask::UnknownOption) {
+        print(stderr, fingers::unknownOptionText(line.unknownOption));
+        return 2;
+    }
     application.setApplicationName(QStringLiteral("tessaryn-fingers"));
     application.setApplicationDisplayName(QStringLiteral("Tessaryn指纹识别"));
     application.setDesktopFileName(QStringLiteral(TESSARYN_FINGERS_ID));
@@ -32,6 +68,6 @@ int main(int argc, char *argv[])
 
     fingers::FingerWindow window;
     window.show();
-    window.fillEmptySlots(application.arguments().mid(1));
+    window.fillEmptySlots(line.pictures);
     return application.exec();
 }
