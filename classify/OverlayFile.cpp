@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,24 @@ static_assert(std::atomic<const char *>::is_always_lock_free);
     throw std::runtime_error(systemError(error));
 }
 
+// Signals wait while this lives: a stop that came between the file's making and the
+// publishing of its name would leave the file behind, unknown to the handler.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &m_before);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+private:
+    sigset_t m_before;
+};
+
 // The temporary file, removed unless it was renamed into place.
 class TemporaryFile {
 public:
@@ -34,11 +54,18 @@ public:
     explicit TemporaryFile(const std::filesystem::path &beside)
         : m_path((beside.parent_path() / ".overlay.XXXXXX").string())
     {
-        // mkostemp creates with O_EXCL: a name that exists, a symlink included, is never opened.
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+        int error = 0;
+        {
+            const SignalsHeld held;
+            // mkostemp creates with O_EXCL: a name that exists, a symlink included, is never
+            // opened.
+            m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+            error = errno;
+            if (m_fd >= 0)
+                overlayBeingWritten = m_path.c_str();
+        }
         if (m_fd < 0)
-            fail(errno);
-        overlayBeingWritten = m_path.c_str();
+            fail(error);
         // mkostemp makes it private; give it the permissions any new file of the user's gets.
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -2,7 +2,7 @@
 // One finger: its picture with the overlay, the call, how sure it is, advice for a doubtful
 // finger, quarter turns, and the user's own call. The picture is read and classified on the
 // pool the slots share (not Qt's global one), one job at a time per slot; each job's result
-// is shown only if no newer job has started since.
+// is shown only if no newer job has been asked for since, even one still waiting to run.
 
 #include "PictureJob.h"
 #include "SlotState.h"

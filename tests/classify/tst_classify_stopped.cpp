@@ -1,6 +1,7 @@
 // A run with --overlay stopped by a signal while an overlay is being written: no file of it
 // is left in the overlay folder, neither under its name nor as a hidden temporary one, and
-// the program ends as the signal ends it. StopAtRename, preloaded, sends the signal.
+// the program ends as the signal ends it. StopWhileWriting, preloaded, sends the signal, just
+// after the temporary file is made or just before it is renamed into place.
 
 #include "PictureFixtures.h"
 
@@ -21,16 +22,20 @@ private slots:
 
 void StoppedTest::stoppedWhileWritingAnOverlay_data()
 {
+    QTest::addColumn<QString>("step");
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("ignored"); // by the program's parent, as for a background job
-    QTest::newRow("Ctrl-C") << SIGINT << false;
-    QTest::newRow("kill") << SIGTERM << false;
-    QTest::newRow("terminal closed") << SIGHUP << false;
-    QTest::newRow("Ctrl-C ignored") << SIGINT << true;
+    QTest::newRow("Ctrl-C") << "rename" << SIGINT << false;
+    QTest::newRow("kill") << "rename" << SIGTERM << false;
+    QTest::newRow("terminal closed") << "rename" << SIGHUP << false;
+    QTest::newRow("Ctrl-C ignored") << "rename" << SIGINT << true;
+    // Stopped as the temporary file has just been made, before the handler knows its name.
+    QTest::newRow("kill as it is made") << "create" << SIGTERM << false;
 }
 
 void StoppedTest::stoppedWhileWritingAnOverlay()
 {
+    QFETCH(QString, step);
     QFETCH(int, signal);
     QFETCH(bool, ignored);
     QTemporaryDir dir;
@@ -41,7 +46,8 @@ void StoppedTest::stoppedWhileWritingAnOverlay()
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", qEnvironmentVariable("STOP_AT_RENAME"));
+    environment.insert("LD_PRELOAD", qEnvironmentVariable("STOP_WHILE_WRITING"));
+    environment.insert("STOP_AT", step);
     environment.insert("STOP_SIGNAL", QString::number(signal));
     // In the sanitizers' build their runtime cannot come first with a library preloaded.
     const QString asan = environment.value("ASAN_OPTIONS");
