@@ -55,6 +55,7 @@ void AccessibleWindowTest::controlsHaveNamesAndRoles_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::newRow("window") << "Form1" << QAccessible::Window << "Tessaryn查询";
+    QTest::newRow("banner") << "Image1" << QAccessible::Graphic << "Tessaryn查询";
     QTest::newRow("result box") << "Memo_show" << QAccessible::EditableText << "测算结果";
     QTest::newRow("version field") << "Edit_Softver" << QAccessible::EditableText << "版本号";
     QTest::newRow("prompt") << "Label1" << QAccessible::StaticText
