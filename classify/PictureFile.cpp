@@ -92,11 +92,13 @@ cv::Mat decode(const std::vector<unsigned char> &bytes, PictureFormat format, bo
 }
 
 cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warnings,
-             bool *photo = nullptr)
+             bool *photo = nullptr, const BeforeDecoding &beforeDecoding = {})
 {
     const std::vector<unsigned char> bytes = OpenFile(path).readAll();
     const PictureHeader header = readPictureHeader(bytes);
     checkPixelCount(header.width, header.height);
+    if (beforeDecoding)
+        beforeDecoding(header.width * header.height);
     const bool lookForColour = photo && !largerThanCard(header.width, header.height);
     Warnings said;
     cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
@@ -116,9 +118,10 @@ cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings)
     return load(path, false, warnings);
 }
 
-cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings, bool *photo)
+cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings, bool *photo,
+                        const BeforeDecoding &beforeDecoding)
 {
-    return load(path, true, warnings, photo);
+    return load(path, true, warnings, photo, beforeDecoding);
 }
 
 } // namespace classify

@@ -7,10 +7,17 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace classify {
+
+// Called with a picture's pixel count once its header has been read and its size accepted,
+// before any pixel is decoded: a caller that bounds its memory may wait there for room, or
+// throw to give the picture up.
+using BeforeDecoding = std::function<void(std::uint64_t pixels)>;
 
 // As the file holds it: CV_8UC3 (BGR) for a colour picture, CV_8UC1 for a grey one. Throws
 // UnreadablePicture with the reason. The decoder's warnings about a picture it could still
@@ -23,6 +30,6 @@ cv::Mat loadPicture(const std::string &path, std::vector<std::string> *warnings 
 // pictures no larger than a card are decoded in colour to look; larger ones are a camera's
 // by their size and go straight to grey to spare memory.
 cv::Mat loadGreyPicture(const std::string &path, std::vector<std::string> *warnings = nullptr,
-                        bool *photo = nullptr);
+                        bool *photo = nullptr, const BeforeDecoding &beforeDecoding = {});
 
 } // namespace classify

@@ -20,11 +20,16 @@ namespace fingers {
 
 namespace {
 
-cv::Mat greyFromImage(const QImage &image, bool &photo)
+// Thrown where the wait for room gives the job up.
+struct Dropped {};
+
+cv::Mat greyFromImage(const QImage &image, bool &photo,
+                      const classify::BeforeDecoding &beforeDecoding)
 {
     const std::uint64_t width = std::uint64_t(std::max(0, image.width()));
     const std::uint64_t height = std::uint64_t(std::max(0, image.height()));
     classify::checkPixelCount(width, height);
+    beforeDecoding(width * height);
     // A large picture is a camera's by its size; a small one is looked at in colour.
     photo = classify::largerThanCard(width, height);
     if (!photo && !image.isGrayscale()) {
@@ -39,16 +44,24 @@ cv::Mat greyFromImage(const QImage &image, bool &photo)
         .clone();
 }
 
-cv::Mat decode(const PictureRequest &request, bool &photo)
+// A picture decoded already waits for room too: its turned copy and its analysis take
+// as much memory as a new one's.
+cv::Mat decode(const PictureRequest &request, bool &photo, const WaitForRoom &waitForRoom)
 {
+    const classify::BeforeDecoding beforeDecoding = [&](std::uint64_t pixels) {
+        if (waitForRoom && !waitForRoom(pixels))
+            throw Dropped{};
+    };
     photo = request.photo;
-    if (!request.grey.empty())
+    if (!request.grey.empty()) {
+        beforeDecoding(request.grey.total());
         return request.grey;
+    }
     if (!request.image.isNull())
-        return greyFromImage(request.image, photo);
+        return greyFromImage(request.image, photo, beforeDecoding);
     // The reader's file name is bytes; Qt's is the user's text.
-    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString(), nullptr,
-                                     &photo);
+    return classify::loadGreyPicture(QFile::encodeName(request.path).toStdString(), nullptr, &photo,
+                                     beforeDecoding);
 }
 
 cv::Mat turned(const cv::Mat &grey, int quarterTurns)
@@ -131,11 +144,11 @@ QList<QPointF> fractions(const std::vector<cv::Point2f> &points, const cv::Mat &
 
 } // namespace
 
-PictureResult runPictureJob(const PictureRequest &request)
+PictureResult runPictureJob(const PictureRequest &request, const WaitForRoom &waitForRoom)
 {
     PictureResult result;
     try {
-        result.grey = decode(request, result.photo);
+        result.grey = decode(request, result.photo, waitForRoom);
         const cv::Mat whole = turned(result.grey, request.quarterTurns);
         result.turnedSize = QSize(whole.cols, whole.rows);
         const QRect box = request.box.intersected(QRect(0, 0, whole.cols, whole.rows));
@@ -154,6 +167,10 @@ PictureResult runPictureJob(const PictureRequest &request)
         result.overlay = shownOverlay(part, analysis);
         result.cores = fractions(analysis.cores, part);
         result.deltas = fractions(analysis.deltas, part);
+    } catch (const Dropped &) {
+        PictureResult dropped;
+        dropped.dropped = true;
+        return dropped;
     } catch (const classify::UnreadablePicture &e) {
         // Qt takes file names for UTF-8: one in another encoding (GBK, from an archive made
         // on Windows) comes with U+FFFD in place of its bytes and names no file.
@@ -167,8 +184,11 @@ PictureResult runPictureJob(const PictureRequest &request)
     } catch (const std::exception &e) {
         result.failure = chineseFailure(e.what());
     }
-    if (!result.failure.isEmpty())
-        result = PictureResult{result.failure, {}, false, {}, {}, {}, {}, {}};
+    if (!result.failure.isEmpty()) {
+        PictureResult failed;
+        failed.failure = result.failure;
+        return failed;
+    }
     return result;
 }
 

@@ -13,6 +13,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
+#include <functional>
+
 namespace fingers {
 
 struct PictureRequest {
@@ -27,9 +30,10 @@ struct PictureRequest {
 };
 
 struct PictureResult {
-    QString failure;    // a reason for the user, in Chinese; then nothing else is set
-    cv::Mat grey;       // the decoded picture before turning, for the next job on it
-    bool photo = false; // known to be a camera's photo (classify::loadGreyPicture)
+    bool dropped = false; // given up before its picture was decoded; then nothing else is set
+    QString failure;      // a reason for the user, in Chinese; then nothing else is set
+    cv::Mat grey;         // the decoded picture before turning, for the next job on it
+    bool photo = false;   // known to be a camera's photo (classify::loadGreyPicture)
     QSize turnedSize;
     QImage overlay; // the turned, boxed picture with the overlay, at most ShownSide a side
     // Where the cores and deltas are, in fractions (0..1) of `overlay`, for markers drawn
@@ -41,7 +45,11 @@ struct PictureResult {
 
 inline constexpr int ShownSide = 900;
 
+// Called with the picture's pixel count before it is decoded (a file's once its header has
+// been read), to wait there for room for it (PixelBudget.h); false gives the job up.
+using WaitForRoom = std::function<bool(std::uint64_t pixels)>;
+
 // Never throws.
-PictureResult runPictureJob(const PictureRequest &request);
+PictureResult runPictureJob(const PictureRequest &request, const WaitForRoom &waitForRoom = {});
 
 } // namespace fingers

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
         QIcon::fromTheme(QStringLiteral(TESSARYN_FINGERS_ID),
                          QIcon(QStringLiteral(":/fingers/tessaryn-fingers.png"))));
     // Each picture's analysis runs single-threaded; the window's thread pool runs one per
-    // slot at a time, as many at once as there are cores.
+    // slot at a time, as many at once as there are cores and its bound on pixels lets.
     classify::setUpOpenCv();
     // The picture reader's reasons in Chinese where the locale is; see ChineseReason.h.
     classify::bindMessageCatalogue();

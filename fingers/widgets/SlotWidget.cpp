@@ -2,6 +2,7 @@
 
 #include "AccentColours.h"
 #include "PictureFilter.h"
+#include "PicturePool.h"
 #include "PictureView.h"
 
 #include <QApplication>
@@ -10,12 +11,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -39,23 +37,6 @@ QPushButton *smallButton(const QString &text, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     return button;
-}
-
-// The pictures' work has a pool of its own. Qt's global pool also runs the pieces of Qt's
-// own painting (blending, conversions, smooth scaling), which the GUI thread waits for:
-// with every thread of that pool classifying, the window would not paint, nor close, until
-// the last queued picture was done. The application owns it, so that on quitting it waits
-// for the pictures in hand while the classifier's own static data are still there; those
-// not begun are dropped, so that the program ends soon after its window. A later
-// application in the same process (a test's) gets a pool of its own.
-QThreadPool &picturePool()
-{
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, pool, &QThreadPool::clear);
-    }
-    return *pool;
 }
 
 } // namespace
@@ -136,6 +117,13 @@ SlotWidget::SlotWidget(const QString &finger, QWidget *parent)
     connect(m_loop, &QPushButton::clicked, this, [this] { setUsersCall(Call::Loop); });
     connect(m_automatic, &QPushButton::clicked, this, [this] { setUsersCall(std::nullopt); });
     refresh();
+}
+
+// A job still waiting for room would otherwise take it, for a picture nobody shows.
+SlotWidget::~SlotWidget()
+{
+    if (m_working)
+        picturePool().drop(m_job);
 }
 
 void SlotWidget::setHandName(const QString &hand)
@@ -225,10 +213,13 @@ void SlotWidget::start(PictureRequest request, bool newPicture)
         m_box = {};
     }
     const int generation = m_state.startWork(newPicture);
-    if (m_working)
+    if (m_working) {
         m_waiting = Waiting{std::move(request), generation};
-    else
+        // Outdated now: dropped if it has not begun on its picture.
+        picturePool().drop(m_job);
+    } else {
         run(std::move(request), generation);
+    }
     m_view->showBusy();
     refresh();
     emit changed();
@@ -246,9 +237,12 @@ void SlotWidget::run(PictureRequest request, int generation)
             m_waiting.reset();
             run(std::move(next.request), next.generation);
         }
-        finished(generation, watcher->result());
+        // A job dropped brings no result.
+        if (watcher->future().resultCount() > 0)
+            finished(generation, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&picturePool(), runPictureJob, std::move(request)));
+    m_job = picturePool().classify(std::move(request));
+    watcher->setFuture(m_job);
 }
 
 void SlotWidget::finished(int generation, const PictureResult &result)

@@ -1,12 +1,13 @@
 #pragma once
 // One finger: its picture with the overlay, the call, how sure it is, advice for a doubtful
 // finger, quarter turns, and the user's own call. The picture is read and classified on the
-// pool the slots share (not Qt's global one), one job at a time per slot; each job's result
-// is shown only if no newer job has been asked for since, even one still waiting to run.
+// pool the slots share (PicturePool.h), one job at a time per slot; each job's result is
+// shown only if no newer job has been asked for since, even one still waiting to run.
 
 #include "PictureJob.h"
 #include "SlotState.h"
 
+#include <QFuture>
 #include <QGroupBox>
 
 #include <opencv2/core.hpp>
@@ -25,6 +26,7 @@ class SlotWidget : public QGroupBox {
     Q_OBJECT
 public:
     SlotWidget(const QString &finger, QWidget *parent = nullptr);
+    ~SlotWidget() override;
 
     void setHandName(const QString &hand);
     const SlotState &state() const { return m_state; }
@@ -76,6 +78,7 @@ private:
     // While a job runs, only the newest request waits for it: the ones in between would be
     // dropped on arrival anyway, and each job holds a picture's worth of memory or more.
     bool m_working = false;
+    QFuture<PictureResult> m_job;
     struct Waiting {
         PictureRequest request;
         int generation;

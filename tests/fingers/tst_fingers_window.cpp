@@ -8,6 +8,7 @@
 #include "FingerWindow.h"
 #include "PictureFilter.h"
 #include "PictureJob.h"
+#include "PicturePool.h"
 #include "PictureView.h"
 #include "SlotWidget.h"
 
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -119,6 +121,15 @@ QString slowPicture(const QTemporaryDir &dir, QSize size = QSize(3000, 3000))
             noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 255);
     const QString path = dir.filePath(QStringLiteral("slow.png"));
     return noise.save(path) ? path : QString();
+}
+
+// The pool's budget set to `pixels` until the guard goes.
+auto budgetOf(std::uint64_t pixels)
+{
+    PixelBudget &budget = picturePool().budget();
+    const std::uint64_t usual = budget.pixels();
+    budget.setPixels(pixels);
+    return qScopeGuard([&budget, usual] { budget.setPixels(usual); });
 }
 
 // The label of `slot` that shows `text`.
@@ -494,6 +505,62 @@ private slots:
         QVERIFY2(mostAtOnce <= 1, qPrintable(QString::number(mostAtOnce)));
         const QSize shown = slot->findChild<PictureView *>()->pictureSize();
         QVERIFY2(shown.height() > shown.width(), qPrintable(sizeText(shown)));
+    }
+
+    // Pictures given at once are worked on with no more pixels at a time than the pool's
+    // budget holds (here two of the five), and side by side as far as it does, where the
+    // pool has two threads or more.
+    void picturesAtWorkKeepToTheBudget()
+    {
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir, QSize(2000, 1500));
+        QVERIFY(!slow.isEmpty());
+        constexpr std::uint64_t TwoPictures = 2 * 2000 * 1500;
+        const auto restore = budgetOf(TwoPictures + 1000);
+        PixelBudget &budget = picturePool().budget();
+        FingerWindow window;
+        window.fillEmptySlots(QStringList(FingerCount, slow));
+        std::uint64_t most = 0;
+        QDeadlineTimer deadline(ClassifyWaitMs);
+        while (!settled(window) && !deadline.hasExpired()) {
+            most = std::max(most, budget.inUse());
+            QTest::qWait(5);
+        }
+        QVERIFY(settled(window));
+        for (int finger = 0; finger < FingerCount; ++finger)
+            QCOMPARE(window.slot(finger)->state().pictureState(), PictureState::Ready);
+        QVERIFY2(most <= budget.pixels(), qPrintable(QString::number(most)));
+        if (QThread::idealThreadCount() > 1)
+            QCOMPARE(most, TwoPictures);
+    }
+
+    // A slot given a newer picture while its last one waits for room drops that one at
+    // once: the newer one's outcome comes while the picture that had the room is still
+    // at work.
+    void pictureWaitingForRoomIsDropped()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("one thread: the second picture waits in the pool's queue, not for room");
+        QTemporaryDir dir;
+        const QString slow = slowPicture(dir, QSize(4000, 4000));
+        const QString small = wideBlankPicture(dir);
+        QVERIFY(!slow.isEmpty() && !small.isEmpty());
+        const QString empty = dir.filePath(QStringLiteral("empty.png"));
+        writeFile(empty, "");
+        const auto restore = budgetOf(1); // every picture alone
+        FingerWindow window;
+        window.slot(0)->loadFile(slow);
+        QTRY_VERIFY_WITH_TIMEOUT(picturePool().budget().inUse() > 0, ClassifyWaitMs);
+        window.slot(1)->loadFile(small);
+        const auto *pool = qApp->findChild<QThreadPool *>();
+        QVERIFY(pool);
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 2, ClassifyWaitMs);
+        window.slot(1)->loadFile(empty);
+        QTRY_VERIFY_WITH_TIMEOUT(window.slot(1)->state().pictureState() != PictureState::Busy,
+                                 ClassifyWaitMs);
+        QCOMPARE(window.slot(1)->state().advice(), QStringLiteral("文件是空的"));
+        QCOMPARE(window.slot(0)->state().pictureState(), PictureState::Busy);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(window), ClassifyWaitMs);
     }
 
     // The window paints while its pictures are classified, also where there are fewer
