@@ -24,8 +24,9 @@ cv::Mat decodeJpeg(PictureBytes bytes, bool grey, Warnings &warnings);
 // libpng's simplified reader, which keeps its messages instead of printing them.
 cv::Mat decodePng(PictureBytes bytes, bool grey, Warnings &warnings);
 
-// libheif, HEIC and AVIF; the size is checked against MaxPixels before decoding.
-cv::Mat decodeHeif(PictureBytes bytes, bool grey, Warnings &warnings);
+// libheif, HEIC and AVIF, read from the open `file` as libheif needs it rather than from
+// its bytes; the size is checked against MaxPixels before decoding.
+cv::Mat decodeHeif(int file, bool grey, Warnings &warnings);
 
 struct PictureSize {
     std::uint64_t width;

@@ -35,6 +35,8 @@ public:
     OpenFile(const OpenFile &) = delete;
     OpenFile &operator=(const OpenFile &) = delete;
 
+    int descriptor() const { return m_fd; }
+
     std::vector<unsigned char> readAll() const
     {
         struct stat status {};
@@ -73,8 +75,8 @@ private:
     int m_fd;
 };
 
-cv::Mat decode(const std::vector<unsigned char> &bytes, PictureFormat format, bool grey,
-               Warnings &said)
+cv::Mat decode(const OpenFile &file, std::vector<unsigned char> bytes, PictureFormat format,
+               bool grey, Warnings &said)
 {
     switch (format) {
     case PictureFormat::Jpeg:
@@ -82,7 +84,9 @@ cv::Mat decode(const std::vector<unsigned char> &bytes, PictureFormat format, bo
     case PictureFormat::Png:
         return decodePng(bytes, grey, said);
     case PictureFormat::Heif:
-        return decodeHeif(bytes, grey, said);
+        // libheif reads from the file what it decodes; the bytes would only add to its peak.
+        std::vector<unsigned char>().swap(bytes);
+        return decodeHeif(file.descriptor(), grey, said);
     case PictureFormat::Tiff:
     case PictureFormat::Bmp:
     case PictureFormat::Webp:
@@ -94,14 +98,15 @@ cv::Mat decode(const std::vector<unsigned char> &bytes, PictureFormat format, bo
 cv::Mat load(const std::string &path, bool grey, std::vector<std::string> *warnings,
              bool *photo = nullptr, const BeforeDecoding &beforeDecoding = {})
 {
-    const std::vector<unsigned char> bytes = OpenFile(path).readAll();
+    const OpenFile file(path);
+    std::vector<unsigned char> bytes = file.readAll();
     const PictureHeader header = readPictureHeader(bytes);
     checkPixelCount(header.width, header.height);
     if (beforeDecoding)
         beforeDecoding(header.width * header.height);
     const bool lookForColour = photo && !largerThanCard(header.width, header.height);
     Warnings said;
-    cv::Mat picture = decode(bytes, header.format, grey && !lookForColour, said);
+    cv::Mat picture = decode(file, std::move(bytes), header.format, grey && !lookForColour, said);
     if (warnings)
         warnings->insert(warnings->end(), said.begin(), said.end());
     if (photo)

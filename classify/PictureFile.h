@@ -1,7 +1,8 @@
 #pragma once
-// Reading one picture file: PNG, JPEG, TIFF, BMP, WebP or HEIC. The bytes are read here and
-// decoded from memory, so a file name of any bytes (spaces, Chinese) works, and the size in
-// the header is checked before decoding (PictureLimits.h).
+// Reading one picture file: PNG, JPEG, TIFF, BMP, WebP or HEIC. The file is opened here and
+// its bytes decoded from memory (a HEIC's by libheif from the open file), so a file name of
+// any bytes (spaces, Chinese) works, and the size in the header is checked before decoding
+// (PictureLimits.h).
 
 #include "PictureLimits.h"
 

@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev libpng-dev libfontconfig-dev libxcb1-dev
-    libopencv-dev libopencv-dnn-dev libheif-dev libssl-dev gettext
+    libopencv-dev libopencv-dnn-dev libheif-dev libde265-dev libssl-dev gettext
     fonts-arphic-uming qt6-translations-l10n
     xvfb xauth x11vnc
 )
