@@ -5,8 +5,8 @@
 
 #include "PictureJob.h"
 #include "PixelBudget.h"
+#include "WhitePng.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,13 +31,7 @@ const auto alwaysWanted = [] { return false; };
 // A PNG of `size` whose pixel data is missing: its header reads, its decoding fails.
 QByteArray pngCutAfterHeader(QSize size)
 {
-    QImage white(size, QImage::Format_Grayscale8);
-    white.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    white.save(&buffer, "PNG");
-    return bytes.left(33); // the signature and the IHDR chunk
+    return whitePng(size).left(33); // the signature and the IHDR chunk
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 #include "PicturePool.h"
 #include "PictureView.h"
 #include "SlotWidget.h"
+#include "WhitePng.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -88,18 +88,6 @@ QByteArray oversizedPng()
     bytes += QByteArray("\0\0\0\x0dIHDR", 8);
     bytes += QByteArray("\0\0\x4e\x20\0\0\x4e\x20\x08\x00\x00\x00\x00", 13);
     bytes += QByteArray(4, '\0');
-    return bytes;
-}
-
-// A white picture as PNG.
-QByteArray whitePng(QSize size)
-{
-    QImage white(size, QImage::Format_Grayscale8);
-    white.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    white.save(&buffer, "PNG");
     return bytes;
 }
 
